@@ -1,0 +1,66 @@
+#pragma once
+
+// The two backends that drive the Director: a desktop window and a headless
+// GL context. Both install the same kinds of services and call the game's
+// AppDelegate the same way; only the window, the timing and the input source
+// differ.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Director.h"
+#include "platform/Services.h"
+
+namespace pf {
+
+// One scripted input event, design coordinates with y pointing down.
+struct ScriptEvent {
+    unsigned frame = 0;  // delivered just before this frame (0-based) is drawn
+    enum Kind { Began, Moved, Ended, Cancelled, Back } kind = Began;
+    float x = 0.0f, y = 0.0f;
+    int touchId = 0;
+};
+
+struct Screenshot {
+    unsigned frame = 0;  // saved right after this frame is drawn
+    std::string file;
+};
+
+struct RunOptions {
+    std::string dataDir;               // packaged files
+    std::string saveDir;               // writable folder; empty: the platform default
+    int frameWidth = 1280;             // headless framebuffer / initial window size
+    int frameHeight = 720;
+    std::optional<unsigned> maxFrames;  // stop after this many frames
+    std::vector<ScriptEvent> script;
+    std::vector<Screenshot> screenshots;
+    std::optional<std::int64_t> clock;  // fixed start time; advances 1/30 s per frame
+    unsigned seedSalt = 0;
+    // Called after every drawn frame with its 0-based number.
+    std::function<void(unsigned frame)> afterFrame;
+    // Called once the services are installed, before launch: the host uses it
+    // to replace or wrap services (its host runtime, test flags).
+    std::function<void(Services&)> configure;
+};
+
+// Both return the process exit code. The Director is reset on return.
+int runDesktop(AppDelegate& app, const RunOptions& options);
+int runHeadless(AppDelegate& app, const RunOptions& options);
+
+// Reads the current GL framebuffer (frameWidth x frameHeight) and writes it
+// as PNG; false on failure.
+bool saveFramebufferPng(const std::string& file, int width, int height);
+
+// Parses a script text (`FRAME began|moved|ended|cancelled|back X Y`, one a
+// line, '#' comments). On a bad line returns false with a message naming
+// the line.
+bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
+
+// The standard service set on files of the given folders; the backends use
+// it and tests build their own environments from it.
+Services makeDefaultServices(const std::string& dataDir, const std::string& saveDir);
+
+}  // namespace pf

@@ -1,0 +1,138 @@
+#pragma once
+
+// The engine services the game uses, each behind a small interface. The
+// backends (desktop, headless) install implementations in the Director;
+// game code reaches them through pf::Director::get().
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+// Packaged files (read-only, by name relative to the data folder) and the
+// app's writable folder.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Whole file into `out`; false (and `out` empty) when it cannot be read.
+    virtual bool readFile(const std::string& name, std::vector<unsigned char>& out) = 0;
+    // Path of a packaged file for libraries that open files themselves.
+    virtual std::string fullPath(const std::string& name) = 0;
+    // The writable folder, always ending with '/'.
+    virtual std::string writablePath() = 0;
+};
+
+// Sound effects and one background music track. Paths are packaged file
+// names ("wave01.wav", "music01.mp3").
+class Audio {
+public:
+    virtual ~Audio() = default;
+    virtual void preloadEffect(const std::string& path) = 0;
+    virtual void unloadEffect(const std::string& path) = 0;
+    virtual unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
+    virtual void setEffectsVolume(float volume) = 0;
+    virtual float effectsVolume() const = 0;
+
+    virtual void preloadBackgroundMusic(const std::string& path) = 0;
+    virtual void playBackgroundMusic(const std::string& path, bool loop) = 0;
+    virtual void stopBackgroundMusic(bool releaseData) = 0;
+    virtual void pauseBackgroundMusic() = 0;
+    virtual void resumeBackgroundMusic() = 0;
+    virtual void setBackgroundMusicVolume(float volume) = 0;
+    virtual float backgroundMusicVolume() const = 0;
+};
+
+// An RGBA8 image in memory, rows top to bottom.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+// Text widgets: a TrueType string rendered into a bitmap (white fill, black
+// outline of `outline` pixels); the renderer tints and places it.
+class TextRasterizer {
+public:
+    virtual ~TextRasterizer() = default;
+    virtual bool render(const std::string& fontPath, int pointSize, const std::string& utf8,
+                        int outline, Bitmap& out) = 0;
+};
+
+// GPU textures made from packaged images, kept by file name.
+struct Texture {
+    unsigned name = 0;  // GL texture name
+    int width = 0;      // pixels
+    int height = 0;
+    std::string key;
+};
+
+class TextureCache {
+public:
+    virtual ~TextureCache() = default;
+    // Loads (or finds) the packaged image; nullptr when it cannot be read.
+    virtual Texture* addImage(const std::string& file) = 0;
+    // A texture from pixels under a key of the caller's choosing.
+    virtual Texture* addBitmap(const std::string& key, const Bitmap& bitmap) = 0;
+    virtual void removeTexture(Texture* texture) = 0;
+    virtual void removeAll() = 0;
+};
+
+struct HttpResponse {
+    bool success = false;
+    int status = 0;
+    std::string body;
+};
+
+// GET requests; completions are delivered on the main thread by poll(),
+// which the backend calls once per frame.
+class Http {
+public:
+    using Callback = std::function<void(const std::string& tag, const HttpResponse&)>;
+    virtual ~Http() = default;
+    virtual void get(const std::string& url, const std::string& tag, Callback done) = 0;
+    virtual void poll() = 0;
+};
+
+// Native dialogs: a message box, and a one-line text-input box with an
+// OK / cancel answer delivered on the main thread.
+class Dialogs {
+public:
+    using InputDone = std::function<void(bool ok, const std::string& text)>;
+    virtual ~Dialogs() = default;
+    virtual void messageBox(const std::string& message, const std::string& title) = 0;
+    virtual void textInput(const std::string& title, const std::string& initial, int maxLength,
+                           InputDone done) = 0;
+};
+
+// Wall clock: Unix seconds and the local calendar.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::int64_t now() = 0;
+    virtual std::tm localTime(std::int64_t unixSeconds) = 0;
+};
+
+// The host's language runtime: call a static void method of a class found by
+// path ("com/x/y"), name and signature. `intArg` is passed for "(I)V"
+// methods. False when the class or the method is missing.
+class HostRuntime {
+public:
+    virtual ~HostRuntime() = default;
+    virtual bool callStaticVoid(const std::string& classPath, const std::string& method,
+                                const std::string& signature, const int* intArg) = 0;
+};
+
+// Opens a web page or store page outside the game.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void openUrl(const std::string& url) = 0;
+};
+
+}  // namespace pf
