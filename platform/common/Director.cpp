@@ -95,6 +95,7 @@ void Director::drawFrame() {
 }
 
 void Director::reset() {
+    if (m_app) m_app->applicationWillTerminate();
     runWithScene(nullptr);
     m_touchListeners.clear();
     m_keyListeners.clear();
