@@ -4,4 +4,6 @@
 class CXGameServer {
 public:
     void OnBuyInApps(int product) {}
+
+    int m_iStage = 0;  // the stage being played, 0-based
 };
