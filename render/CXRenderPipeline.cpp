@@ -173,6 +173,10 @@ void CXRenderPipeline::SetClip(const XClipBox& box) {
     }
 }
 
+void CXRenderPipeline::Finish() {
+    if (g_gl.m_iProgram) glFinish();
+}
+
 void CXRenderPipeline::ReleaseGL() {
     if (g_gl.m_iProgram) glDeleteProgram(g_gl.m_iProgram);
     if (g_gl.m_iWhite) glDeleteTextures(1, &g_gl.m_iWhite);

@@ -36,6 +36,9 @@ public:
     // A 1 x 1 white texture for solid rectangles; 0 when GL is not ready.
     static unsigned WhiteTexture();
 
+    // Returns once GL has drawn everything submitted (benchmarks, captures).
+    static void Finish();
+
     static const XRenderStats& Stats() { return ms_XStats; }
     static void ResetStats() { ms_XStats = {}; }
 
