@@ -86,11 +86,13 @@ TTF_Font* TtfTextRasterizer::face(const std::string& fontPath, int pointSize, in
     std::string key = fontPath + '\n' + std::to_string(pointSize) + '\n' + std::to_string(outline);
     auto found = m_faces.find(key);
     if (found != m_faces.end()) return found->second.font;
+    if (m_missingFonts.count(fontPath)) return nullptr;
     auto& bytes = m_fontBytes[fontPath];
     if (!bytes) {
         auto loaded = std::make_shared<std::vector<unsigned char>>();
         if (!m_files.readFile(fontPath, *loaded)) {
             m_fontBytes.erase(fontPath);
+            m_missingFonts.insert(fontPath);
             pf::log("TtfTextRasterizer: cannot read font %s", fontPath.c_str());
             return nullptr;
         }
@@ -122,8 +124,9 @@ bool TtfTextRasterizer::renderAligned(const std::string& fontPath, int pointSize
     if (utf8.empty()) return true;
     outline = std::clamp(outline, 0, kMaxOutline);
     TTF_Font* fill = face(fontPath, pointSize, 0);
+    if (!fill) return false;
     TTF_Font* border = outline > 0 ? face(fontPath, pointSize, outline) : nullptr;
-    if (!fill || (outline > 0 && !border)) return false;
+    if (outline > 0 && !border) return false;
 
     struct Line {
         LineImage fill, border;

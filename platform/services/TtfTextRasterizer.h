@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ private:
     bool m_ready = false;
     std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> m_fontBytes;
     std::map<std::string, Face> m_faces;  // key: path, size, outline
+    std::set<std::string> m_missingFonts;  // logged once, not on every string
 };
 
 }  // namespace pf
