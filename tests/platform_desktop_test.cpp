@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/HeadlessGL.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform_testing.h"
 
@@ -48,6 +49,9 @@ public:
 TEST(DesktopRunTest, OpensAGles2WindowDrawsFramesAndQuitsOnTheCloseEvent) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Keeps Mesa's driver loaded across the window's life: SDL unloads it on
+    // quit, and each reload leaks the driver's one-time setup (LeakSanitizer).
+    pf::HeadlessGL pin(1, 1);
     pftest::TempDir dir;
     DesktopApp app;
     unsigned frames = 0;

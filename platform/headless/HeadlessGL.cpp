@@ -11,10 +11,6 @@
 
 namespace pf {
 
-namespace {
-int g_liveContexts = 0;  // eglTerminate is per display, which every instance shares
-}  // namespace
-
 struct HeadlessGL::Impl {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
@@ -40,7 +36,6 @@ bool HeadlessGL::Impl::create() {
         display = EGL_NO_DISPLAY;
         return false;
     }
-    ++g_liveContexts;
     const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
                                     EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_NONE};
     EGLConfig config = nullptr;
@@ -82,10 +77,8 @@ void HeadlessGL::Impl::destroy() {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);
     }
-    if (display != EGL_NO_DISPLAY && --g_liveContexts == 0) {
-        eglTerminate(display);
-        eglReleaseThread();
-    }
+    // The display stays initialised for the life of the process: terminating
+    // it unloads the driver, and every reload leaks the driver's one-time setup.
 }
 
 HeadlessGL::HeadlessGL(int width, int height) : m_impl(std::make_unique<Impl>()) {
