@@ -21,6 +21,9 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The program ends: called by Director::reset() while the services and
+    // the GL context still exist.
+    virtual void applicationWillTerminate() {}
 };
 
 struct TouchListener {
@@ -109,7 +112,9 @@ public:
     void drawFrame();
     unsigned framesDrawn() const { return m_frames; }
 
-    // Tears everything down (scene, listeners, services) for the next run.
+    // Ends the run: the app delegate's applicationWillTerminate(), then the
+    // scene, the listeners and the services. The backend calls it while its
+    // GL context is still current.
     void reset();
 
     void setAppDelegate(AppDelegate* app) { m_app = app; }

@@ -114,6 +114,7 @@ void Director::drawFrame() {
 }
 
 void Director::reset() {
+    if (m_app) m_app->applicationWillTerminate();
     runWithScene(nullptr);
     m_touchListeners.clear();
     m_keyListeners.clear();

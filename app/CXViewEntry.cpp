@@ -1,0 +1,129 @@
+#include "app/CXViewEntry.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "app/CXMainScene.h"
+#include "app/CXMusic.h"
+#include "app/CXRenderEngine.h"
+#include "app/CXSystems.h"
+#include "app/CXSystemsGames.h"
+#include "data/CXStateGlobalLoader.h"
+#include "host/CXGameInBuy.h"
+#include "net/CXLayerNetWork.h"
+#include "platform/Director.h"
+#include "platform/Random.h"
+#include "render/CXRender2D.h"
+#include "render/CXSystemInitial.h"
+#include "save/CXFileIO.h"
+
+namespace {
+
+// The main layer's child that carries the network layer.
+constexpr int kNetworkLayerTag = 105;
+
+float fadeLength() {
+    const CXSystems* systems = CXSystems::ms_pSingleton;
+    const CXStateGlobalLoader* global = systems ? systems->m_pXStateGlobalLoader : nullptr;
+    return global ? global->GetFadeTick() : CXStateGlobalLoader::kDefaultFadeTick;
+}
+
+bool musicOn() {
+    const CXSystemsGames* games = CXSystemsGames::ms_pSingleton;
+    const CXFileOption* option = games && games->m_pXFileIO ? games->m_pXFileIO->Option() : nullptr;
+    return option && option->m_iMusic != 0;
+}
+
+}  // namespace
+
+void CXViewEntry::Initialize() {
+    pf::srand(static_cast<unsigned>(pf::Director::get().clock().now()));
+    if (CXRenderEngine::m_pLayer) {
+        if (auto* net = dynamic_cast<CXLayerNetWork*>(CXRenderEngine::m_pLayer->getChildByTag(kNetworkLayerTag)))
+            net->ResetEnable();
+    }
+}
+
+void CXViewEntry::SetViewID(int id, int change) {
+    m_iViewID = id;
+    if (change) m_bChangeView = 1;
+}
+
+void CXViewEntry::OnLoading() {
+    OnLoadParams();
+    if (OnLoadTexture() && OnLoadObjects()) m_iState = ID_STATE_RUNNING;
+    ++m_nTick;
+}
+
+void CXViewEntry::OnRunning() {
+    OnTransform();   // the view's logic
+    OnRender2D();    // its drawing
+    OnState();       // the fade, over everything drawn
+    ++m_nTick;
+}
+
+void CXViewEntry::OnState() {
+    int mode;
+    if (m_iNextViewID != 0) {
+        m_bFade = 1;
+        mode = ID_FADE_OUT;
+    } else if (m_bFade) {
+        mode = ID_FADE_IN;
+    } else {
+        return;
+    }
+    const bool done = DrawFade(mode);
+    if (mode == ID_FADE_OUT && done) {
+        m_bChangeView = 1;
+        m_iViewID = m_iNextViewID;
+    }
+}
+
+bool CXViewEntry::DrawFade(int mode) {
+    const float length = fadeLength();
+    if (m_nFadeStart == 0) m_nFadeStart = m_nTick;
+    const float elapsed = static_cast<float>(m_nTick - m_nFadeStart);
+    float alpha = 0.0f;
+    bool done = false;
+    if (mode == ID_FADE_OUT) {
+        alpha = elapsed / length;
+        done = alpha > 1.0f;
+        if (done) alpha = 1.0f;
+        // The music fades with the picture.
+        const CXSystems* systems = CXSystems::ms_pSingleton;
+        if (musicOn() && systems && systems->m_pXMusic)
+            systems->m_pXMusic->SetVolumeMusic(std::max(0.0f, (length - elapsed) / length));
+    } else if (mode == ID_FADE_IN) {
+        alpha = (length - elapsed) / length;
+        if (alpha < 0.0f) {
+            m_nFadeStart = 0;
+            m_bFade = 0;
+            done = true;
+            alpha = 0.0f;
+        }
+    } else {
+        return false;
+    }
+    CXRender2D::DrawRect(0.0f, 0.0f, 1280.0f, 720.0f, PVRTVec4(0.0f, 0.0f, 0.0f, alpha), nullptr);
+    return done;
+}
+
+void CXViewEntry::BuildSystems(const int* slots, int count) {
+    ReleaseSystems();
+    auto* systems = new CXSystems();
+    for (int i = 0; i < count; ++i) systems->Create(slots[i]);
+}
+
+void CXViewEntry::ReleaseSystems() {
+    delete CXSystems::ms_pSingleton;
+}
+
+void CXViewEntry::OnLoadingBehindScreen() {
+    if (CXSystemsGames* games = CXSystemsGames::ms_pSingleton; games && games->m_pXSystemInitial)
+        games->m_pXSystemInitial->DrawLoading(m_iViewID);
+    if (m_bShowLoading) {
+        CXViewEntry::OnLoading();
+        if (CXGameInBuy* buy = CXGameInBuy::ms_pSingleton) buy->OnVisibleAdView(0);
+    }
+    m_bShowLoading = 1;
+}

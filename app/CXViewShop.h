@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/CXViewEntry.h"
+
+class CXViewShop : public CXViewEntry {
+public:
+    void Initialize() override;
+    void Release() override;
+    void OnLoading() override;
+    void OnLoadParams() override;
+    bool OnLoadTexture() override;
+    void OnTransform() override;
+    void OnRender2D() override;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Reads a stage map and creates its objects.
+class CXMapLoader {};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Reads the packaged text tables.
+class CXSystemFiles {};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Node.h"
+
+// The online layer under the game's main layer (tag 105): turns game-server
+// messages into HTTP requests and applies the answers.
+class CXLayerNetWork : public pf::Layer {
+public:
+    static constexpr int ID_TAG = 105;
+
+    void ResetEnable();
+    void OnSendMessage(int type, int key, int value);
+
+    int m_iLoading = 0;
+    int m_bNetAlert = 0;
+};

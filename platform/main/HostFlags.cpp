@@ -1,0 +1,130 @@
+#include "platform/main/HostFlags.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace {
+
+template <typename T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool parseScreenshot(const std::string& text, pf::Screenshot& out) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 >= text.size()) return false;
+    out.file = text.substr(colon + 1);
+    return parseNumber(text.substr(0, colon), out.frame);
+}
+
+}  // namespace
+
+const char* HostUsage() {
+    return "usage: rumbolax [flags]\n"
+           "  --headless             run without a window (offscreen GL), frames as fast as possible\n"
+           "  --frames N             stop after N frames\n"
+           "  --script FILE          scripted input, one event a line: FRAME began|moved|ended|cancelled|back X Y\n"
+           "                         (design coordinates 1280 x 720, y down)\n"
+           "  --screenshot FRAME:FILE.png   save the frame as PNG after it is drawn (repeatable)\n"
+           "  --status FILE          write a JSON status of the game when the run ends\n"
+           "  --data DIR             packaged data folder\n"
+           "  --save-dir DIR         writable folder for the save files\n"
+           "  --seed N               fixed salt for the random generator\n"
+           "  --clock UNIX           start the clock at this Unix time; it advances 1/30 s a frame\n"
+           "  --help                 this text\n";
+}
+
+bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = flag + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        // A flag's numeric value; `what` names it in the message.
+        auto number = [&](auto& out, const char* what) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!parseNumber(text, out)) {
+                error = flag + " needs " + what + ", got '" + text + "'";
+                return false;
+            }
+            return true;
+        };
+        std::string v;
+        if (flag == "--help" || flag == "-h") {
+            flags.help = true;
+        } else if (flag == "--headless") {
+            flags.headless = true;
+        } else if (flag == "--frames") {
+            unsigned n = 0;
+            if (!number(n, "a frame count")) return false;
+            flags.run.maxFrames = n;
+        } else if (flag == "--script") {
+            if (!value(flags.scriptFile)) return false;
+        } else if (flag == "--screenshot") {
+            pf::Screenshot shot;
+            if (!value(v)) return false;
+            if (!parseScreenshot(v, shot)) {
+                error = "--screenshot needs FRAME:FILE.png, got '" + v + "'";
+                return false;
+            }
+            flags.run.screenshots.push_back(shot);
+        } else if (flag == "--status") {
+            if (!value(flags.statusFile)) return false;
+        } else if (flag == "--data") {
+            if (!value(flags.run.dataDir)) return false;
+        } else if (flag == "--save-dir") {
+            if (!value(flags.run.saveDir)) return false;
+        } else if (flag == "--seed") {
+            if (!number(flags.run.seedSalt, "a number")) return false;
+        } else if (flag == "--clock") {
+            std::int64_t t = 0;
+            if (!number(t, "a Unix time")) return false;
+            flags.run.clock = t;
+        } else {
+            error = "unknown flag '" + flag + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LoadScript(HostFlags& flags, std::string& error) {
+    if (flags.scriptFile.empty()) return true;
+    std::ifstream in(flags.scriptFile, std::ios::binary);
+    if (!in) {
+        error = "cannot read script '" + flags.scriptFile + "'";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string parseError;
+    if (!pf::parseScript(text.str(), flags.run.script, parseError)) {
+        error = flags.scriptFile + ": " + parseError;
+        return false;
+    }
+    return true;
+}
+
+std::string FindDataDir() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path dir = exe.parent_path();
+        for (const fs::path& candidate : {dir / "data", dir.parent_path() / "share" / "rumbolax"})
+            if (fs::is_directory(candidate, ec)) return candidate.string();
+    }
+    if (fs::is_directory(RUMBOLAX_INSTALL_DATA_DIR, ec)) return RUMBOLAX_INSTALL_DATA_DIR;
+    return RUMBOLAX_BUILD_DATA_DIR;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/Backend.h"
+
+// The desktop executable's flags. They configure the host (window or
+// headless run, scripted input, screenshots, folders), never the game.
+struct HostFlags {
+    bool help = false;
+    bool headless = false;
+    std::string scriptFile;
+    std::string statusFile;
+    pf::RunOptions run;
+};
+
+// Parses argv; on a bad flag returns false with a message.
+bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::string& error);
+// Reads and parses the script file into flags.run.script.
+bool LoadScript(HostFlags& flags, std::string& error);
+const char* HostUsage();
+// The packaged-data folder: the build's data folder next to the executable,
+// else the installed one.
+std::string FindDataDir();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Owns and runs every world object.
+class CXObjManager {};

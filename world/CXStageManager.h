@@ -1,0 +1,4 @@
+#pragma once
+
+// Stage flow: clear, restart, weather.
+class CXStageManager {};
