@@ -77,7 +77,6 @@ void SdlMixerAudio::preloadEffect(const std::string& path) {
 
 void SdlMixerAudio::unloadEffect(const std::string& path) {
     if (m_fallback) return m_fallback->unloadEffect(path);
-    m_failed.erase(path);
     auto found = m_chunks.find(path);
     if (found == m_chunks.end()) return;
     Mix_FreeChunk(found->second);  // halts the channels still playing it

@@ -58,7 +58,7 @@ private:
     FileSystem& m_files;
     std::unique_ptr<RecordingAudio> m_fallback;  // set when there is no device
     std::map<std::string, Mix_Chunk*> m_chunks;
-    std::set<std::string> m_failed;  // logged once, not retried on every play
+    std::set<std::string> m_failed;  // logged once for the run, not on every play or screen
     std::vector<float> m_channelGain;
     Mix_Music* m_music = nullptr;
     std::string m_musicPath;
