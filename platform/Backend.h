@@ -44,7 +44,9 @@ struct RunOptions {
     // Called after every drawn frame with its 0-based number.
     std::function<void(unsigned frame)> afterFrame;
     // Called once the services are installed, before launch: the host uses it
-    // to replace or wrap services (its host runtime, test flags).
+    // to replace or wrap services (its host runtime, test flags). The audio,
+    // text and texture services read through the installed `files`: replace
+    // them too when replacing it.
     std::function<void(Services&)> configure;
 };
 
