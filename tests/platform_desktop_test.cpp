@@ -78,7 +78,10 @@ TEST(DesktopRunTest, OpensAGles2WindowDrawsFramesAndQuitsOnTheCloseEvent) {
     if (code != 0 && app.glVersion.empty()) GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
     EXPECT_EQ(code, 0);
     EXPECT_NE(app.glVersion.find("OpenGL ES"), std::string::npos) << app.glVersion;
-    EXPECT_EQ(frames, 5u);
+    // The close event is read before the next batch of frames; a stall may
+    // have put up to three catch-up frames in the batch with frame 4.
+    EXPECT_GE(frames, 5u);
+    EXPECT_LE(frames, 8u);
     EXPECT_EQ(frameWidth, 640);
     EXPECT_TRUE(std::filesystem::exists(dir.file("desktop.png")));
     EXPECT_EQ(Director::get().runningScene(), nullptr);
