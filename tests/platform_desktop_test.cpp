@@ -1,5 +1,6 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -83,7 +84,14 @@ TEST(DesktopRunTest, OpensAGles2WindowDrawsFramesAndQuitsOnTheCloseEvent) {
     EXPECT_GE(frames, 5u);
     EXPECT_LE(frames, 8u);
     EXPECT_EQ(frameWidth, 640);
-    EXPECT_TRUE(std::filesystem::exists(dir.file("desktop.png")));
+    SDL_Surface* shot = IMG_Load(dir.file("desktop.png").c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(shot);
+    EXPECT_EQ(rgba->w, 640);
+    const auto* centre = static_cast<const unsigned char*>(rgba->pixels) + 180 * rgba->pitch + 320 * 4;
+    EXPECT_EQ((std::vector<int>{centre[0], centre[1], centre[2]}), (std::vector<int>{0, 0, 255}));
+    SDL_FreeSurface(rgba);
     EXPECT_EQ(Director::get().runningScene(), nullptr);
 }
 
