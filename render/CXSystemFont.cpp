@@ -36,6 +36,12 @@ void premultiply(pf::Bitmap& bitmap) {
     }
 }
 
+pf::TextAlign lineAlign(TextHAlignment h) {
+    return h == TextHAlignment::LEFT ? pf::TextAlign::Left
+           : h == TextHAlignment::CENTER ? pf::TextAlign::Centre
+                                         : pf::TextAlign::Right;
+}
+
 // Anchor fractions of the alignments, x from the left, y from the top.
 float anchorX(TextHAlignment h) {
     return h == TextHAlignment::LEFT ? 0.0f : h == TextHAlignment::CENTER ? 0.5f : 1.0f;
@@ -54,18 +60,21 @@ CXSystemFont::CXSystemFont() {
     if (!m_bReady) pf::log("Warning: CXSystemFont cannot render with %s; system text is not drawn", kFontFile);
 }
 
-pf::Texture* CXSystemFont::Rendered(const std::string& text, int pixelSize) {
+pf::Texture* CXSystemFont::Rendered(const std::string& text, int pixelSize, TextHAlignment h) {
+    const pf::TextAlign align = lineAlign(h);
+    const std::string key =
+        kTexturePrefix + std::to_string(pixelSize) + '/' + std::to_string(static_cast<int>(align)) + '/' + text;
     pf::Texture* texture = nullptr;
-    if (m_XCache.Find(text, pixelSize, texture)) return texture;
+    if (m_XCache.Find(key, texture)) return texture;
     pf::Services& services = pf::Director::get().services();
     pf::Bitmap bitmap;
     if (services.text && services.textures &&
-        services.text->render(kFontFile, pixelSize, text, outlinePixels(frameScale()), bitmap) &&
+        services.text->renderAligned(kFontFile, pixelSize, text, outlinePixels(frameScale()), align, bitmap) &&
         bitmap.width > 0 && bitmap.height > 0) {
         premultiply(bitmap);
-        texture = services.textures->addBitmap(kTexturePrefix + std::to_string(pixelSize) + '/' + text, bitmap);
+        texture = services.textures->addBitmap(key, bitmap);
     }
-    m_XCache.Put(text, pixelSize, texture);
+    m_XCache.Put(key, texture);
     return texture;
 }
 
@@ -74,7 +83,7 @@ void CXSystemFont::DrawString(const std::string& text, PVRTVec2 pos, float size,
     if (!m_bReady || text.empty() || !(size > 0.0f)) return;
     const float scale = frameScale();
     const int pixelSize = std::max(1, static_cast<int>(std::lround(size * scale)));
-    pf::Texture* texture = Rendered(text, pixelSize);
+    pf::Texture* texture = Rendered(text, pixelSize, h);
     if (!texture) return;
 
     const float w = static_cast<float>(texture->width) / scale, ht = static_cast<float>(texture->height) / scale;

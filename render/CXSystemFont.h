@@ -9,7 +9,8 @@
 struct XRenderDESC;
 
 // The outlined TrueType text of the game (any language). Each string is
-// rendered once per size into a cached texture and then drawn as one quad.
+// rendered once per size and alignment into a cached texture and then drawn
+// as one quad; the lines of a multi-line string line up by the alignment.
 class CXSystemFont {
 public:
     static constexpr const char* kFontFile = "fonts/arial-rmtb.ttf";
@@ -28,7 +29,7 @@ public:
     const CXTextCache& Cache() const { return m_XCache; }
 
 private:
-    pf::Texture* Rendered(const std::string& text, int pixelSize);
+    pf::Texture* Rendered(const std::string& text, int pixelSize, TextHAlignment h);
 
     bool m_bReady = false;
     CXTextCache m_XCache;

@@ -6,25 +6,20 @@ CXTextCache::~CXTextCache() {
     Clear();
 }
 
-std::string CXTextCache::Key(const std::string& text, int size) {
-    return std::to_string(size) + '\n' + text;
-}
-
 void CXTextCache::Remove(pf::Texture* texture) {
     if (!texture) return;
     if (const auto& cache = pf::Director::get().services().textures) cache->removeTexture(texture);
 }
 
-bool CXTextCache::Find(const std::string& text, int size, pf::Texture*& texture) {
-    auto found = m_mapEntries.find(Key(text, size));
+bool CXTextCache::Find(const std::string& key, pf::Texture*& texture) {
+    auto found = m_mapEntries.find(key);
     if (found == m_mapEntries.end()) return false;
     m_listEntries.splice(m_listEntries.begin(), m_listEntries, found->second);
     texture = found->second->m_pTexture;
     return true;
 }
 
-void CXTextCache::Put(const std::string& text, int size, pf::Texture* texture) {
-    std::string key = Key(text, size);
+void CXTextCache::Put(const std::string& key, pf::Texture* texture) {
     if (auto found = m_mapEntries.find(key); found != m_mapEntries.end()) {
         if (found->second->m_pTexture != texture) Remove(found->second->m_pTexture);
         found->second->m_pTexture = texture;
@@ -32,7 +27,7 @@ void CXTextCache::Put(const std::string& text, int size, pf::Texture* texture) {
         return;
     }
     m_listEntries.push_front({key, texture});
-    m_mapEntries.emplace(std::move(key), m_listEntries.begin());
+    m_mapEntries.emplace(key, m_listEntries.begin());
     while (m_listEntries.size() > m_nCapacity) {
         Remove(m_listEntries.back().m_pTexture);
         m_mapEntries.erase(m_listEntries.back().m_strKey);

@@ -9,9 +9,10 @@ namespace pf {
 struct Texture;
 }
 
-// Rendered strings as engine textures, keyed by text and pixel size, the
-// least recently used dropped (its texture removed) past the capacity. A
-// failed rendering is kept as a null texture so it is not retried every frame.
+// Rendered strings as engine textures under a key naming the text and how it
+// was rendered, the least recently used dropped (its texture removed) past
+// the capacity. A failed rendering is kept as a null texture so it is not
+// retried every frame.
 class CXTextCache {
 public:
     static constexpr size_t kDefaultCapacity = 128;  // strings
@@ -21,9 +22,9 @@ public:
     CXTextCache(const CXTextCache&) = delete;
     CXTextCache& operator=(const CXTextCache&) = delete;
 
-    // True when (text, size) is known; `texture` is then its texture (maybe null).
-    bool Find(const std::string& text, int size, pf::Texture*& texture);
-    void Put(const std::string& text, int size, pf::Texture* texture);
+    // True when the key is known; `texture` is then its texture (maybe null).
+    bool Find(const std::string& key, pf::Texture*& texture);
+    void Put(const std::string& key, pf::Texture* texture);
     void Clear();
     size_t Size() const { return m_listEntries.size(); }
 
@@ -32,7 +33,6 @@ private:
         std::string m_strKey;
         pf::Texture* m_pTexture;
     };
-    static std::string Key(const std::string& text, int size);
     static void Remove(pf::Texture* texture);
 
     size_t m_nCapacity;

@@ -15,20 +15,19 @@ TEST(TextCache, DropsTheLeastRecentlyUsedStringWithItsTexture) {
     rtest::ScopedServices services(nullptr, std::unique_ptr<pf::TextureCache>(textures));
     CXTextCache cache(2);
     pf::Bitmap bitmap;
-    cache.Put("a", 20, textures->addBitmap("a", bitmap));
-    cache.Put("b", 20, textures->addBitmap("b", bitmap));
+    cache.Put("a", textures->addBitmap("a", bitmap));
+    cache.Put("b", textures->addBitmap("b", bitmap));
     pf::Texture* found = nullptr;
-    ASSERT_TRUE(cache.Find("a", 20, found));  // "a" is now the most recent
+    ASSERT_TRUE(cache.Find("a", found));  // "a" is now the most recent
     EXPECT_EQ(found->key, "a");
-    EXPECT_FALSE(cache.Find("a", 21, found));  // another size is another string
-    cache.Put("c", 20, textures->addBitmap("c", bitmap));
+    cache.Put("c", textures->addBitmap("c", bitmap));
     EXPECT_EQ(textures->removed, std::vector<std::string>{"b"});
-    EXPECT_FALSE(cache.Find("b", 20, found));
-    EXPECT_TRUE(cache.Find("c", 20, found));
+    EXPECT_FALSE(cache.Find("b", found));
+    EXPECT_TRUE(cache.Find("c", found));
 
     // A failed rendering is remembered too, so it is not retried each frame.
-    cache.Put("bad", 20, nullptr);
-    ASSERT_TRUE(cache.Find("bad", 20, found));
+    cache.Put("bad", nullptr);
+    ASSERT_TRUE(cache.Find("bad", found));
     EXPECT_EQ(found, nullptr);
     EXPECT_EQ(cache.Size(), 2u);
     cache.Clear();
