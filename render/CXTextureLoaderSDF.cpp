@@ -120,8 +120,8 @@ void readModule(const unsigned char* r, const XSdfScale& scaled, _tVXSPRITEMODUL
 // Why reading stopped before the end of the definition.
 enum class XSdfStop { None, DataEnds, NegativeCount };
 
-// One frame record with its modules; false (frame left empty) when the data
-// ends inside them or the module count is negative.
+// One frame record with its modules. The caller drops the frame when this
+// stops: the data ends inside it or its module count is negative.
 XSdfStop readFrameWithModules(XSdfCursor& in, const XSdfScale& scaled, _tVXSPRITEFRAME& f) {
     const unsigned char* record = in.Take(kFrameSize);
     if (!record) return XSdfStop::DataEnds;
@@ -218,7 +218,7 @@ _tVXSPRITE* CXTextureLoader::SDF(const std::string& name, _tVXSPRITE* array, int
 
     const XSdfStop stop = readAnimations(in, scaled, index, count, spr);
     if (stop != XSdfStop::None)
-        pf::log("Warning: CXTextureLoader::SDF %s.sdf: %s at byte %zu of %zu; kept %d whole animation records",
+        pf::log("Warning: CXTextureLoader::SDF %s.sdf: %s at byte %zu of %zu; kept %d animations of whole frames",
                 name.c_str(), stop == XSdfStop::DataEnds ? "data ends" : "negative count", in.At(), in.Size(),
                 spr.m_nAni);
     return array;
