@@ -8,7 +8,10 @@ class CXSingleton {
 public:
     static inline T* ms_pSingleton = nullptr;
 
-    CXSingleton() { ms_pSingleton = static_cast<T*>(this); }
+    // The object is not a T yet while this base is built, so a static_cast
+    // here is undefined; T derives from this class first, so the address is
+    // the T's own.
+    CXSingleton() { ms_pSingleton = reinterpret_cast<T*>(this); }
     virtual ~CXSingleton() { ms_pSingleton = nullptr; }
     CXSingleton(const CXSingleton&) = delete;
     CXSingleton& operator=(const CXSingleton&) = delete;

@@ -27,6 +27,10 @@ int truncated(float value) {
     return static_cast<int>(std::clamp(static_cast<double>(value), double{INT_MIN}, double{INT_MAX}));
 }
 
+CXFileIO* saveFiles() {
+    return CXSystemsGames::ms_pSingleton ? CXSystemsGames::ms_pSingleton->m_pXFileIO : nullptr;
+}
+
 }  // namespace
 
 CXLayerNetWork* CXGameServer::GetNetWork() {
@@ -55,15 +59,14 @@ void CXGameServer::OnSendMessage(int type, int key, const std::string& text) {
 }
 
 void CXGameServer::SetMessage(int type, int key, int value, const std::string& text) {
-    CXFileIO* files = CXSystemsGames::ms_pSingleton ? CXSystemsGames::ms_pSingleton->m_pXFileIO : nullptr;
     switch (type) {
         case ID_USERINFO_DOWNLOAD_ALL:
-            if (!files) {
+            if (CXFileIO* files = saveFiles()) {
+                files->m_pFileGameData->OnLoad();
+                m_XUserInfo = files->m_pFileGameData->m_pData->m_XUserInfo;
+            } else {
                 pf::log("Error CXGameServer::SetMessage (%d): no save files", type);
-                break;
             }
-            files->m_pFileGameData->OnLoad();
-            m_XUserInfo = files->m_pFileGameData->m_pData->m_XUserInfo;
             break;
         case ID_USERINFO_UPDATE:
             if (std::int32_t* live = m_XUserInfo.GetKeyValue(key)) *live = value;
@@ -83,7 +86,7 @@ void CXGameServer::SetMessage(int type, int key, int value, const std::string& t
 }
 
 void CXGameServer::SaveKeys(std::initializer_list<int> keys) {
-    CXFileIO* files = CXSystemsGames::ms_pSingleton ? CXSystemsGames::ms_pSingleton->m_pXFileIO : nullptr;
+    CXFileIO* files = saveFiles();
     if (!files) {
         pf::log("Error CXGameServer::SaveKeys: no save files");
         return;

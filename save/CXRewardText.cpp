@@ -1,6 +1,7 @@
 #include "save/CXRewardText.h"
 
-#include "host/CXGameInBuy.h"
+#include "data/CXSystemFiles.h"
+#include "data/CXTextTables.h"
 
 namespace CXRewardText {
 
@@ -15,43 +16,26 @@ struct XTexts {
     const char* purchaseGem;
 };
 
-constexpr XTexts kEnglish = {
-    "Congratulations!", "GOLD +", "GEM +", "You've earned your bonus for reward!",
-    "Congratulations! \nSuccess Purchases. \n", "Gem +",
-};
-constexpr XTexts kKorean = {
-    "축하합니다!", "골드 +", "젬 +", "보상 보너스를 받았습니다!",
-    "축하합니다! \n구매 성공. \n", "젬 +",
+// By language: ID_LANGUAGE_KR, ID_LANGUAGE_US.
+constexpr XTexts kTexts[ID_LANGUAGE_MAX] = {
+    {"축하합니다!", "골드 +", "젬 +", "보상 보너스를 받았습니다!", "축하합니다! \n구매 성공. \n", "젬 +"},
+    {"Congratulations!", "GOLD +", "GEM +", "You've earned your bonus for reward!",
+     "Congratulations! \nSuccess Purchases. \n", "Gem +"},
 };
 
-const XTexts& texts() {
-    const CXGameInBuy* host = CXGameInBuy::ms_pSingleton;
-    return host && host->m_strCountryCode == "kr" ? kKorean : kEnglish;
-}
-
-// Thousands separators: 1234567 gives 1,234,567.
-std::string grouped(int value) {
-    const std::string digits = std::to_string(value);
-    const std::size_t sign = digits[0] == '-' ? 1 : 0;
-    std::string out = digits.substr(0, sign);
-    for (std::size_t i = sign; i < digits.size(); ++i) {
-        out += digits[i];
-        const std::size_t left = digits.size() - 1 - i;
-        if (left > 0 && left % 3 == 0) out += ',';
-    }
-    return out;
-}
+const XTexts& texts() { return kTexts[GetCurrentLanguage()]; }
 
 }  // namespace
 
 XMessageBox Reward(bool gold, int amount) {
     const XTexts& t = texts();
-    return {std::string(gold ? t.rewardGold : t.rewardGem) + grouped(amount) + "\n" + t.rewardLine, t.rewardTitle};
+    return {std::string(gold ? t.rewardGold : t.rewardGem) + CXSystemFiles::GetComma(amount) + "\n" + t.rewardLine,
+            t.rewardTitle};
 }
 
 std::string Purchase(int gems) {
     const XTexts& t = texts();
-    return std::string(t.purchase) + t.purchaseGem + grouped(gems);
+    return std::string(t.purchase) + t.purchaseGem + CXSystemFiles::GetComma(gems);
 }
 
 }  // namespace CXRewardText

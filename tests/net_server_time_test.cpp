@@ -7,7 +7,7 @@ namespace {
 
 using savetest::get32;
 
-constexpr std::int64_t kNow = 1700000000;  // 2023-11-14 22:13:20 UTC, day 317 of year 123
+constexpr std::int64_t kNow = savetest::GameFixture::kStartTime;  // day 317 of year 123
 constexpr std::int64_t kDay = 86400;
 constexpr int kNoTimer = INT_MIN;  // heart time 0
 
@@ -54,7 +54,7 @@ TEST_F(ServerClock, HeartRefillGivesOneHeartPer600SecondsUpTo5) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_clock->seconds = kNow;
+        m_clock->set(kNow);
         startWith(c.hearts, heartTimeFor(c.since));
         server().OnSendMessage(CXGameServer::ID_GET_UNIXTIME, 0, 0);
         const int heartTime = heartTimeFor(c.sinceAfter);
@@ -74,7 +74,7 @@ TEST_F(ServerClock, HeartTimerStartsOnlyWhenNoneRuns) {
     const Case cases[] = {{0, static_cast<int>(kNow)}, {12345, 12345}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heartTime);
-        m_clock->seconds = kNow;
+        m_clock->set(kNow);
         startWith(2, c.heartTime);
         server().OnSendMessage(CXGameServer::ID_SEND_UNIXTIME, 0, 0);
         EXPECT_EQ(live().m_iHeartTime, c.after);
@@ -105,7 +105,7 @@ TEST_F(ServerClock, DailyBonusOncePerNewCalendarDay) {
     };
     for (const Visit& v : visits) {
         SCOPED_TRACE(v.name);
-        m_clock->seconds = v.time;
+        m_clock->set(v.time);
         server().m_XShopNotice = {};
         server().OnSendMessage(CXGameServer::ID_GET_POINTTIME, 0, 0);
         server().OnSendMessage(CXGameServer::ID_SEND_POINTTIME, 0, 0);
@@ -120,7 +120,7 @@ TEST_F(ServerClock, DailyBonusOncePerNewCalendarDay) {
 TEST_F(ServerClock, DailyBonusAwayFromTheShopGivesTheGemWithoutAPopup) {
     server().OnSendMessage(CXGameServer::ID_USERINFO_DOWNLOAD_ALL, 0, 0);
     server().OnSendMessage(CXGameServer::ID_USERINFO_UPDATE, XServerInfoString::ID_POINTTIME, 2023100);
-    m_clock->seconds = kNow;
+    m_clock->set(kNow);
     server().OnSendMessage(CXGameServer::ID_GET_POINTTIME, 0, 0);
     EXPECT_EQ(live().m_iDiamond, 6);
     EXPECT_EQ(server().m_XShopNotice.m_bShowDailyBonus, 0);
@@ -128,15 +128,15 @@ TEST_F(ServerClock, DailyBonusAwayFromTheShopGivesTheGemWithoutAPopup) {
 
 TEST_F(ServerClock, UnknownLocalTimeStampsTheBaseDay) {
     server().OnSendMessage(CXGameServer::ID_USERINFO_DOWNLOAD_ALL, 0, 0);
-    m_clock->broken = true;
+    pf::Director::get().services().clock = std::make_unique<savetest::NoCalendarClock>(kNow);
     int yday = -1, year = -1;
     CXGameServer::GetYDay(&yday, &year);
     EXPECT_EQ(yday, -1);
     EXPECT_EQ(year, -1);
     server().OnSendMessage(CXGameServer::ID_SEND_POINTTIME, 0, 0);
     EXPECT_EQ(live().m_iPointTime, 1900000);
-    // Once the calendar is back, the day after the base day is a new day.
-    m_clock->broken = false;
+    // Once the calendar is back, any real day is a new day.
+    pf::Director::get().services().clock = std::make_unique<pf::TestClock>(kNow);
     server().OnSendMessage(CXGameServer::ID_GET_POINTTIME, 0, 0);
     EXPECT_EQ(live().m_iPointTime, 2023317);
     EXPECT_EQ(live().m_iDiamond, 6);

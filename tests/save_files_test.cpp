@@ -32,7 +32,18 @@ std::vector<unsigned char> newPlayerProgress() {
     return bytes;
 }
 
-using SaveFiles = GameFixture;
+class SaveFiles : public GameFixture {
+protected:
+    // The volumes the options were applied as, once each.
+    void expectVolumes(float music, float effects) {
+        const auto musicCalls = m_audio->callsOf(pf::AudioCall::SetMusicVolume);
+        const auto effectCalls = m_audio->callsOf(pf::AudioCall::SetEffectsVolume);
+        ASSERT_EQ(musicCalls.size(), 1u);
+        ASSERT_EQ(effectCalls.size(), 1u);
+        EXPECT_FLOAT_EQ(musicCalls[0].volume, music);
+        EXPECT_FLOAT_EQ(effectCalls[0].volume, effects);
+    }
+};
 
 TEST_F(SaveFiles, FirstStartCreatesTheOptionsAndOnFirstLoadTheProgressFile) {
     files().LoadOptionAndApplyVolume();
@@ -40,8 +51,7 @@ TEST_F(SaveFiles, FirstStartCreatesTheOptionsAndOnFirstLoadTheProgressFile) {
     put32(option, 8, 1);
     put32(option, 12, 1);
     EXPECT_EQ(readBytes(kOption), option);
-    EXPECT_FLOAT_EQ(m_audio->music, 1.0f);
-    EXPECT_FLOAT_EQ(m_audio->effects, 1.0f);
+    expectVolumes(1.0f, 1.0f);
     EXPECT_FALSE(std::filesystem::exists(path(kProgress)));
 
     server().OnSendMessage(CXGameServer::ID_USERINFO_DOWNLOAD_ALL, 0, 0);
@@ -59,8 +69,7 @@ TEST_F(SaveFiles, OptionsAreReadAndTurnedIntoVolumes) {
     writeBytes(kOption, option);
     files().LoadOptionAndApplyVolume();
     EXPECT_EQ(files().m_pFileOption->m_pData->m_iMusic, 0);
-    EXPECT_FLOAT_EQ(m_audio->music, 0.0f);
-    EXPECT_FLOAT_EQ(m_audio->effects, 1.0f);
+    expectVolumes(0.0f, 1.0f);
     // Saving writes the reserved bytes as zero again.
     ASSERT_TRUE(files().m_pFileOption->OnSave());
     EXPECT_EQ(get32(readBytes(kOption), 0), 0);
@@ -159,7 +168,7 @@ TEST_F(SaveFiles, SaveThatCannotCreateItsTemporaryFileKeepsThePreviousFile) {
 }
 
 TEST_F(SaveFiles, MissingFolderIsNotFatal) {
-    pf::Director::get().services().files = std::make_unique<savetest::FolderFiles>(m_folder + "gone/");
+    std::filesystem::remove_all(m_folder);
     pf::setLogSink([](const std::string&) {});
     // Loading falls back to creating, which fails; the record keeps its defaults.
     EXPECT_FALSE(files().m_pFileOption->OnLoad());

@@ -56,9 +56,9 @@ TEST_F(Rewards, GrantingRecordsTheDigitOnceUploadsItAndShowsTheBox) {
     EXPECT_EQ(get32(progressBytes(), 112), 1111);
     const std::vector<RecordingNetWork::Sent> upload = {{3, 11, 1111, ""}};
     EXPECT_EQ(net->sent, upload);
-    ASSERT_EQ(m_dialogs->boxes.size(), 1u);
-    EXPECT_EQ(m_dialogs->boxes[0].message, "GOLD +2,000\nYou've earned your bonus for reward!");
-    EXPECT_EQ(m_dialogs->boxes[0].title, "Congratulations!");
+    ASSERT_EQ(m_dialogs->messages.size(), 1u);
+    EXPECT_EQ(m_dialogs->messages[0].message, "GOLD +2,000\nYou've earned your bonus for reward!");
+    EXPECT_EQ(m_dialogs->messages[0].title, "Congratulations!");
     EXPECT_EQ(server().m_bGameRewardType[1], 1);
     EXPECT_EQ(server().m_iMode, CXGameServer::ID_MODE_SINGLE);
     // The currency waits for SetCost.
@@ -69,7 +69,7 @@ TEST_F(Rewards, GrantingRecordsTheDigitOnceUploadsItAndShowsTheBox) {
     m_reward.SetReward(1);
     EXPECT_EQ(live().m_iGameReward, 1111);
     EXPECT_EQ(net->sent.size(), 1u);
-    EXPECT_EQ(m_dialogs->boxes.size(), 1u);
+    EXPECT_EQ(m_dialogs->messages.size(), 1u);
     EXPECT_EQ(server().m_bGameRewardType[1], 0);
 }
 
@@ -79,16 +79,16 @@ TEST_F(Rewards, GrantWithoutHttpLayerIsStillSavedAndTheModeComesBack) {
     EXPECT_EQ(server().m_iMode, 7);
     EXPECT_EQ(live().m_iGameReward, 1);
     EXPECT_EQ(get32(progressBytes(), 112), 1);
-    ASSERT_EQ(m_dialogs->boxes.size(), 1u);
-    EXPECT_EQ(m_dialogs->boxes[0].message, "GEM +1\nYou've earned your bonus for reward!");
+    ASSERT_EQ(m_dialogs->messages.size(), 1u);
+    EXPECT_EQ(m_dialogs->messages[0].message, "GEM +1\nYou've earned your bonus for reward!");
 }
 
 TEST_F(Rewards, BoxInKorean) {
     speakKorean();
     m_reward.SetReward(0);
-    ASSERT_EQ(m_dialogs->boxes.size(), 1u);
-    EXPECT_EQ(m_dialogs->boxes[0].message, "골드 +3,000\n보상 보너스를 받았습니다!");
-    EXPECT_EQ(m_dialogs->boxes[0].title, "축하합니다!");
+    ASSERT_EQ(m_dialogs->messages.size(), 1u);
+    EXPECT_EQ(m_dialogs->messages[0].message, "골드 +3,000\n보상 보너스를 받았습니다!");
+    EXPECT_EQ(m_dialogs->messages[0].title, "축하합니다!");
 }
 
 TEST_F(Rewards, OutOfRangeRewardIsRefused) {
@@ -97,7 +97,7 @@ TEST_F(Rewards, OutOfRangeRewardIsRefused) {
     m_reward.SetCost(-1);
     pf::setLogSink(nullptr);
     EXPECT_EQ(live().m_iGameReward, 0);
-    EXPECT_TRUE(m_dialogs->boxes.empty());
+    EXPECT_TRUE(m_dialogs->messages.empty());
 }
 
 TEST_F(Rewards, CreditingAddsTheAmountToTheRightWallet) {

@@ -1,9 +1,8 @@
 #pragma once
 
 // Shared set-up of the save-file, reward and game-server tests: a fresh
-// writable folder, a clock the test sets, dialogs and audio that remember
-// what they were asked, and the long-lived registry with the game server
-// and the save files.
+// writable folder, the backends' test clock, recording dialogs and audio,
+// and the long-lived registry with the game server and the save files.
 
 #include <gtest/gtest.h>
 
@@ -25,70 +24,19 @@
 #include "net/CXLayerNetWork.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
+#include "platform/services/Clocks.h"
+#include "platform/services/DirFileSystem.h"
+#include "platform/services/Recording.h"
 #include "save/CXFileIO.h"
 #include "save/CXSaveFile.h"
 
 namespace savetest {
 
-class FolderFiles : public pf::FileSystem {
+// The backends' test clock with a calendar that cannot be had.
+class NoCalendarClock : public pf::TestClock {
 public:
-    explicit FolderFiles(std::string folder) : m_folder(std::move(folder)) {}
-    bool readFile(const std::string&, std::vector<unsigned char>& out) override {
-        out.clear();
-        return false;
-    }
-    std::string fullPath(const std::string& name) override { return name; }
-    std::string writablePath() override { return m_folder; }
-
-private:
-    std::string m_folder;
-};
-
-// Unix time as set; the calendar in UTC, or unknown while `broken`.
-class SetClock : public pf::Clock {
-public:
-    std::int64_t seconds = 1700000000;
-    bool broken = false;
-    std::int64_t now() override { return seconds; }
-    std::tm localTime(std::int64_t unixSeconds) override {
-        std::tm out{};
-        if (broken) return out;
-        const std::time_t t = static_cast<std::time_t>(unixSeconds);
-        gmtime_r(&t, &out);
-        return out;
-    }
-};
-
-class BoxDialogs : public pf::Dialogs {
-public:
-    struct Box {
-        std::string message, title;
-    };
-    std::vector<Box> boxes;
-    void messageBox(const std::string& message, const std::string& title) override {
-        boxes.push_back({message, title});
-    }
-    void textInput(const std::string&, const std::string&, int, InputDone) override {}
-};
-
-class VolumeAudio : public pf::Audio {
-public:
-    float music = -1.0f, effects = -1.0f;
-    void preloadEffect(const std::string&) override {}
-    void unloadEffect(const std::string&) override {}
-    unsigned playEffect(const std::string&, bool, float, float, float) override { return 0; }
-    void stopAllEffects() override {}
-    void pauseAllEffects() override {}
-    void resumeAllEffects() override {}
-    void setEffectsVolume(float volume) override { effects = volume; }
-    float effectsVolume() const override { return effects; }
-    void preloadBackgroundMusic(const std::string&) override {}
-    void playBackgroundMusic(const std::string&, bool) override {}
-    void stopBackgroundMusic(bool) override {}
-    void pauseBackgroundMusic() override {}
-    void resumeBackgroundMusic() override {}
-    void setBackgroundMusicVolume(float volume) override { music = volume; }
-    float backgroundMusicVolume() const override { return music; }
+    using pf::TestClock::TestClock;
+    std::tm localTime(std::int64_t) override { return {}; }
 };
 
 // Remembers what reaches the HTTP layer.
@@ -117,20 +65,23 @@ inline std::int32_t get32(const std::vector<unsigned char>& bytes, std::size_t o
 // A fresh writable folder with the engine services installed, and the
 // long-lived registry holding a new game server and new save files.
 class GameFixture : public ::testing::Test {
+public:
+    static constexpr std::int64_t kStartTime = 1700000000;  // 2023-11-14 22:13:20 UTC
+
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/rumbolax_save_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_folder = std::string(pattern) + "/";
         pf::Services& services = pf::Director::get().services();
-        services.files = std::make_unique<FolderFiles>(m_folder);
-        auto clock = std::make_unique<SetClock>();
+        services.files = std::make_unique<pf::DirFileSystem>(m_folder, m_folder);
+        auto clock = std::make_unique<pf::TestClock>(kStartTime);
         m_clock = clock.get();
         services.clock = std::move(clock);
-        auto dialogs = std::make_unique<BoxDialogs>();
+        auto dialogs = std::make_unique<pf::RecordingDialogs>();
         m_dialogs = dialogs.get();
         services.dialogs = std::move(dialogs);
-        auto audio = std::make_unique<VolumeAudio>();
+        auto audio = std::make_unique<pf::RecordingAudio>();
         m_audio = audio.get();
         services.audio = std::move(audio);
         m_games = new CXSystemsGames();
@@ -187,9 +138,9 @@ protected:
     std::vector<unsigned char> progressBytes() const { return readBytes("xfile_gamedata.xpp"); }
 
     std::string m_folder;
-    SetClock* m_clock = nullptr;
-    BoxDialogs* m_dialogs = nullptr;
-    VolumeAudio* m_audio = nullptr;
+    pf::TestClock* m_clock = nullptr;
+    pf::RecordingDialogs* m_dialogs = nullptr;
+    pf::RecordingAudio* m_audio = nullptr;
     CXSystemsGames* m_games = nullptr;
     CXMainScene* m_layer = nullptr;
     CXSystems* m_systems = nullptr;
