@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "app/CXGameStatus.h"
 #include "save/XServerInfoString.h"
 #include "save_testing.h"
 
@@ -245,6 +246,23 @@ TEST_F(ServerMessages, ResetStartsANewRunButKeepsPendingRewards) {
     EXPECT_EQ(s.m_iGameContinue, 3);
     EXPECT_EQ(s.m_fGoldPet, 0.0f);
     EXPECT_EQ(s.m_bGameRewardType[2], 1);
+}
+
+TEST_F(ServerMessages, DesktopStatusShowsTheLiveWalletWhileTheServerExists) {
+    server().OnBuyInApps(2);
+    live().m_iGold = 70;
+    nlohmann::json status = CollectGameStatus();
+    EXPECT_EQ(status["gems"], 125);
+    EXPECT_EQ(status["gold"], 70);
+    EXPECT_EQ(status["hearts"], 5);
+    EXPECT_EQ(status["hero"], 1);
+    EXPECT_EQ(status["pet"], 13);
+    EXPECT_EQ(status["mode"], CXGameServer::ID_MODE_SINGLE);
+    delete m_games->m_pXGameServer;
+    m_games->m_pXGameServer = nullptr;
+    status = CollectGameStatus();
+    EXPECT_FALSE(status.contains("gems"));
+    EXPECT_EQ(status["view"], 0);
 }
 
 }  // namespace
