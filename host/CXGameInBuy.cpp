@@ -8,7 +8,7 @@
 #include "platform/Director.h"
 #include "platform/Log.h"
 
-CXGameInBuy::CXGameInBuy() : m_strCountryCode(CXGameInBilling::GetCountryCode()) {}
+CXGameInBuy::CXGameInBuy() : CXSingleton(this), m_strCountryCode(CXGameInBilling::GetCountryCode()) {}
 
 bool CXGameInBuy::OnRequest(int item) {
     if (!CXGameInBilling::CallHost("OnRequest", "(I)V", &item)) return false;
