@@ -17,9 +17,11 @@
 namespace pf {
 
 // One scripted input event, design coordinates with y pointing down.
+// Background and Foreground play the application going to the background
+// and coming back (the AppDelegate's callbacks).
 struct ScriptEvent {
     unsigned frame = 0;  // delivered just before this frame (0-based) is drawn
-    enum Kind { Began, Moved, Ended, Cancelled, Back } kind = Began;
+    enum Kind { Began, Moved, Ended, Cancelled, Back, Background, Foreground } kind = Began;
     float x = 0.0f, y = 0.0f;
     int touchId = 0;
 };
@@ -42,7 +44,9 @@ struct RunOptions {
     // Called after every drawn frame with its 0-based number.
     std::function<void(unsigned frame)> afterFrame;
     // Called once the services are installed, before launch: the host uses it
-    // to replace or wrap services (its host runtime, test flags).
+    // to replace or wrap services (its host runtime, test flags). The audio,
+    // text and texture services read through the installed `files`: replace
+    // them too when replacing it.
     std::function<void(Services&)> configure;
 };
 
@@ -54,13 +58,21 @@ int runHeadless(AppDelegate& app, const RunOptions& options);
 // as PNG; false on failure.
 bool saveFramebufferPng(const std::string& file, int width, int height);
 
-// Parses a script text (`FRAME began|moved|ended|cancelled|back X Y`, one a
-// line, '#' comments). On a bad line returns false with a message naming
-// the line.
+// Parses a script text, one event a line, '#' starting a comment:
+//   FRAME began|moved|ended|cancelled X Y [TOUCH_ID]
+//   FRAME back|background|foreground
+// On a bad line returns false with a message naming the line.
 bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
 
 // The standard service set on files of the given folders; the backends use
 // it and tests build their own environments from it.
 Services makeDefaultServices(const std::string& dataDir, const std::string& saveDir);
+
+// The headless set: the same files, text, textures and HTTP, with the
+// recording audio, dialogs, host runtime and URL opener of
+// platform/services/Recording.h, and a TestClock from `clockStart` (else the
+// system clock).
+Services makeHeadlessServices(const std::string& dataDir, const std::string& saveDir,
+                              std::optional<std::int64_t> clockStart);
 
 }  // namespace pf

@@ -123,13 +123,16 @@ public:
 private:
     Director() = default;
 
+    // `serial` tells a listener removed during a dispatch from a new one.
     struct TouchEntry {
         Node* owner;
         TouchListener listener;
+        unsigned serial;
     };
     struct KeyEntry {
         Node* owner;
         KeyListener listener;
+        unsigned serial;
     };
     struct LastPoint {
         int id;
@@ -144,6 +147,7 @@ private:
     std::vector<TouchEntry> m_touchListeners;
     std::vector<KeyEntry> m_keyListeners;
     std::vector<LastPoint> m_lastPoints;
+    unsigned m_nextSerial = 0;
     int m_frameWidth = 1280;
     int m_frameHeight = 720;
     float m_designWidth = 1280.0f;

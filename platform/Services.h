@@ -55,13 +55,22 @@ struct Bitmap {
     std::vector<unsigned char> rgba;
 };
 
+// How the lines of a multi-line text line up inside its bitmap.
+enum class TextAlign { Left, Centre, Right };
+
 // Text widgets: a TrueType string rendered into a bitmap (white fill, black
-// outline of `outline` pixels); the renderer tints and places it.
+// outline of `outline` pixels); the renderer tints and places it. "\n"
+// starts a new line. An empty string gives true and a 0 x 0 bitmap.
 class TextRasterizer {
 public:
     virtual ~TextRasterizer() = default;
     virtual bool render(const std::string& fontPath, int pointSize, const std::string& utf8,
                         int outline, Bitmap& out) = 0;
+    // The same with the lines aligned; left-aligned unless overridden.
+    virtual bool renderAligned(const std::string& fontPath, int pointSize, const std::string& utf8,
+                               int outline, TextAlign align, Bitmap& out) {
+        return render(fontPath, pointSize, utf8, outline, out);
+    }
 };
 
 // GPU textures made from packaged images, kept by file name.
@@ -70,14 +79,18 @@ struct Texture {
     int width = 0;      // pixels
     int height = 0;
     std::string key;
+    bool premultiplied = false;  // colours already multiplied by alpha
 };
 
 class TextureCache {
 public:
     virtual ~TextureCache() = default;
     // Loads (or finds) the packaged image; nullptr when it cannot be read.
+    // Image colours are stored premultiplied by alpha, as the engine's
+    // "one, one-minus-source-alpha" blending expects.
     virtual Texture* addImage(const std::string& file) = 0;
-    // A texture from pixels under a key of the caller's choosing.
+    // A texture from pixels under a key of the caller's choosing, uploaded
+    // as given. A key already in use keeps its Texture, with the new pixels.
     virtual Texture* addBitmap(const std::string& key, const Bitmap& bitmap) = 0;
     virtual void removeTexture(Texture* texture) = 0;
     virtual void removeAll() = 0;
@@ -108,6 +121,8 @@ public:
     virtual void messageBox(const std::string& message, const std::string& title) = 0;
     virtual void textInput(const std::string& title, const std::string& initial, int maxLength,
                            InputDone done) = 0;
+    // Delivers finished answers; the backend calls it once per frame.
+    virtual void poll() {}
 };
 
 // Wall clock: Unix seconds and the local calendar.

@@ -31,12 +31,33 @@ void Director::openUrl(const std::string& url) {
     if (m_services.urls) m_services.urls->openUrl(url);
 }
 
+namespace {
+
+// Calls `pick(entry)` of every listener registered when the dispatch began
+// and still registered when its turn comes: a callback may remove listeners
+// (its own layer's too) or add new ones, which wait for the next event.
+template <typename Entry, typename Pick, typename... Args>
+void dispatchTo(const std::vector<Entry>& entries, Pick pick, const Args&... args) {
+    std::vector<unsigned> serials;
+    serials.reserve(entries.size());
+    for (const Entry& e : entries) serials.push_back(e.serial);
+    for (unsigned serial : serials) {
+        auto live = std::find_if(entries.begin(), entries.end(), [serial](const Entry& e) { return e.serial == serial; });
+        if (live == entries.end()) continue;
+        // A copy: the callback may remove the entry it runs from.
+        auto fn = pick(*live);
+        if (fn) fn(args...);
+    }
+}
+
+}  // namespace
+
 void Director::addTouchListener(Node* owner, TouchListener listener) {
-    m_touchListeners.push_back({owner, std::move(listener)});
+    m_touchListeners.push_back({owner, std::move(listener), m_nextSerial++});
 }
 
 void Director::addKeyListener(Node* owner, KeyListener listener) {
-    m_keyListeners.push_back({owner, std::move(listener)});
+    m_keyListeners.push_back({owner, std::move(listener), m_nextSerial++});
 }
 
 void Director::removeListeners(Node* owner) {
@@ -70,23 +91,21 @@ void Director::dispatchTouches(TouchPhase phase, const std::vector<RawTouch>& ra
         }
         touches.push_back(t);
     }
-    // Copy: a callback may register or remove listeners.
-    std::vector<TouchEntry> listeners = m_touchListeners;
-    for (const TouchEntry& e : listeners) {
-        const auto& fn = phase == TouchPhase::Began   ? e.listener.began
-                         : phase == TouchPhase::Moved ? e.listener.moved
-                         : phase == TouchPhase::Ended ? e.listener.ended
-                                                      : e.listener.cancelled;
-        if (fn) fn(touches);
-    }
+    dispatchTo(
+        m_touchListeners,
+        [phase](const TouchEntry& e) {
+            return phase == TouchPhase::Began   ? e.listener.began
+                   : phase == TouchPhase::Moved ? e.listener.moved
+                   : phase == TouchPhase::Ended ? e.listener.ended
+                                                : e.listener.cancelled;
+        },
+        touches);
 }
 
 void Director::dispatchKey(bool pressed, int key) {
-    std::vector<KeyEntry> listeners = m_keyListeners;
-    for (const KeyEntry& e : listeners) {
-        const auto& fn = pressed ? e.listener.pressed : e.listener.released;
-        if (fn) fn(key);
-    }
+    dispatchTo(
+        m_keyListeners, [pressed](const KeyEntry& e) { return pressed ? e.listener.pressed : e.listener.released; },
+        key);
 }
 
 void Director::drawFrame() {
@@ -100,7 +119,9 @@ void Director::reset() {
     m_touchListeners.clear();
     m_keyListeners.clear();
     m_lastPoints.clear();
-    m_services = Services{};
+    // Destroyed in reverse order of declaration: the services made from the
+    // file system go before it.
+    { Services old = std::move(m_services); }
     m_app = nullptr;
     m_frames = 0;
     m_animating = true;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/Director.h"
+
+namespace pf {
+
+// Turns SDL events into the Director's touches and keys and the
+// AppDelegate's background and foreground calls. The mouse is one finger
+// (touch id 0) while a button is held; real fingers of any touch device get
+// ids from 1 up for as long as they are down.
+class DesktopInput {
+public:
+    DesktopInput(SDL_Window* window, AppDelegate& app) : m_window(window), m_app(app) {}
+
+    // False once the window was asked to close.
+    bool handle(const SDL_Event& event);
+    bool inBackground() const { return m_background; }
+    // Drawable size into the Director (after a resize, and at start).
+    void updateFrameSize();
+
+private:
+    struct Finger {
+        SDL_TouchID device;
+        SDL_FingerID finger;
+        Director::RawTouch last;
+    };
+    void onMouse(TouchPhase phase, int x, int y);
+    void onFinger(TouchPhase phase, const SDL_TouchFingerEvent& event);
+    void onWindow(const SDL_WindowEvent& event);
+    void enterBackground();
+    void enterForeground();
+    void cancelTouches();
+    int freeFingerId() const;
+
+    SDL_Window* m_window;
+    AppDelegate& m_app;
+    std::vector<Finger> m_fingers;
+    Director::RawTouch m_mouse;
+    Uint32 m_mouseButtons = 0;  // SDL_BUTTON masks of the buttons held
+    bool m_mouseDown = false;   // a mouse touch is in progress
+    bool m_background = false;
+};
+
+}  // namespace pf

@@ -1,0 +1,82 @@
+#include <cmath>
+#include <sstream>
+
+#include "platform/Backend.h"
+
+namespace pf {
+
+namespace {
+
+struct KindName {
+    const char* name;
+    ScriptEvent::Kind kind;
+    bool touch;  // takes X Y [TOUCH_ID]
+};
+
+constexpr KindName kKinds[] = {
+    {"began", ScriptEvent::Began, true},          {"moved", ScriptEvent::Moved, true},
+    {"ended", ScriptEvent::Ended, true},          {"cancelled", ScriptEvent::Cancelled, true},
+    {"back", ScriptEvent::Back, false},           {"background", ScriptEvent::Background, false},
+    {"foreground", ScriptEvent::Foreground, false},
+};
+
+// One line without its comment; false with `why` set when it is malformed.
+bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
+    std::istringstream in(line);
+    std::string frame, kind;
+    in >> frame >> kind;
+    if (frame.empty() || frame.find_first_not_of("0123456789") != std::string::npos || frame.size() > 9) {
+        why = "expected a frame number, got '" + frame + "'";
+        return false;
+    }
+    event = ScriptEvent{};
+    event.frame = static_cast<unsigned>(std::stoul(frame));
+    const KindName* found = nullptr;
+    for (const KindName& k : kKinds)
+        if (kind == k.name) found = &k;
+    if (!found) {
+        why = kind.empty() ? "missing event after the frame number" : "unknown event '" + kind + "'";
+        return false;
+    }
+    event.kind = found->kind;
+    if (found->touch) {
+        if (!(in >> event.x >> event.y) || !std::isfinite(event.x) || !std::isfinite(event.y)) {
+            why = std::string("'") + found->name + "' needs X and Y";
+            return false;
+        }
+        if (!(in >> std::ws).eof() && !(in >> event.touchId)) {
+            why = "bad touch id";
+            return false;
+        }
+    }
+    std::string extra;
+    if (in >> extra) {
+        why = "unexpected '" + extra + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
+    out.clear();
+    error.clear();
+    std::istringstream lines(text);
+    std::string line;
+    for (unsigned number = 1; std::getline(lines, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        ScriptEvent event;
+        std::string why;
+        if (!parseLine(line, event, why)) {
+            error = "script line " + std::to_string(number) + ": " + why;
+            out.clear();
+            return false;
+        }
+        out.push_back(event);
+    }
+    return true;
+}
+
+}  // namespace pf

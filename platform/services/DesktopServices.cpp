@@ -1,0 +1,44 @@
+#include "platform/services/DesktopServices.h"
+
+#include <SDL.h>
+
+#include "platform/Log.h"
+#include "platform/services/UrlPolicy.h"
+
+namespace pf {
+
+void DesktopDialogs::messageBox(const std::string& message, const std::string& title) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(),
+                                 SDL_GL_GetCurrentWindow()) == 0)
+        return;
+    pf::log("Message: %s: %s", title.c_str(), message.c_str());
+}
+
+void DesktopDialogs::textInput(const std::string& title, const std::string& initial, int maxLength, InputDone done) {
+    pf::log("DesktopDialogs: no text input box on the desktop; \"%s\" is cancelled", title.c_str());
+    m_cancelled.push_back(std::move(done));
+}
+
+void DesktopDialogs::poll() {
+    std::vector<InputDone> cancelled;
+    cancelled.swap(m_cancelled);
+    for (const InputDone& done : cancelled)
+        if (done) done(false, std::string());
+}
+
+bool LoggingHostRuntime::callStaticVoid(const std::string& classPath, const std::string& method,
+                                        const std::string& signature, const int* intArg) {
+    if (intArg)
+        pf::log("Host call %s.%s%s (%d)", classPath.c_str(), method.c_str(), signature.c_str(), *intArg);
+    else
+        pf::log("Host call %s.%s%s", classPath.c_str(), method.c_str(), signature.c_str());
+    return true;
+}
+
+void SdlUrlOpener::openUrl(const std::string& url) {
+    if (!isOpenableUrl(url)) return;
+    if (SDL_OpenURL(url.c_str()) != 0) pf::log("openUrl: cannot open %.200s (%s)", url.c_str(), SDL_GetError());
+}
+
+}  // namespace pf

@@ -1,0 +1,131 @@
+#include "platform/services/GlTextureCache.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "platform/Log.h"
+
+namespace pf {
+
+namespace {
+
+constexpr int kStaleErrorsMax = 16;  // GL keeps at most one flag per error kind
+
+void premultiply(Bitmap& bitmap) {
+    for (size_t i = 0; i + 3 < bitmap.rgba.size(); i += 4) {
+        unsigned a = bitmap.rgba[i + 3];
+        for (size_t c = 0; c < 3; ++c) bitmap.rgba[i + c] = static_cast<unsigned char>((bitmap.rgba[i + c] * a + 127) / 255);
+    }
+}
+
+}  // namespace
+
+GlTextureCache::GlTextureCache(FileSystem& files) : m_files(files) {}
+
+GlTextureCache::~GlTextureCache() { removeAll(); }
+
+bool GlTextureCache::decode(const std::vector<unsigned char>& bytes, const std::string& what, Bitmap& out) {
+    out = Bitmap{};
+    SDL_Surface* image = bytes.empty() ? nullptr
+                                       : IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    SDL_Surface* rgba = image ? SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (image) SDL_FreeSurface(image);
+    if (!rgba) {
+        pf::log("GlTextureCache: cannot decode %s (%s)", what.c_str(), bytes.empty() ? "empty" : IMG_GetError());
+        return false;
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < out.height; ++y)
+        std::copy_n(static_cast<const unsigned char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(out.width) * 4, out.rgba.data() + static_cast<size_t>(y) * out.width * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+Texture* GlTextureCache::addImage(const std::string& file) {
+    auto found = m_textures.find(file);
+    if (found != m_textures.end()) return found->second.get();
+    std::vector<unsigned char> bytes;
+    if (!m_files.readFile(file, bytes)) {
+        pf::log("GlTextureCache: cannot read %s", file.c_str());
+        return nullptr;
+    }
+    Bitmap bitmap;
+    if (!decode(bytes, file, bitmap)) return nullptr;
+    premultiply(bitmap);
+    return upload(file, bitmap, true);
+}
+
+Texture* GlTextureCache::addBitmap(const std::string& key, const Bitmap& bitmap) {
+    if (bitmap.width <= 0 || bitmap.height <= 0 ||
+        bitmap.rgba.size() != static_cast<size_t>(bitmap.width) * bitmap.height * 4) {
+        pf::log("GlTextureCache: bad bitmap for %s (%d x %d, %zu bytes)", key.c_str(), bitmap.width, bitmap.height,
+                bitmap.rgba.size());
+        return nullptr;
+    }
+    return upload(key, bitmap, false);
+}
+
+Texture* GlTextureCache::upload(const std::string& key, const Bitmap& bitmap, bool premultiplied) {
+    // Drop errors left by earlier GL calls so they are not blamed on this upload.
+    for (int i = 0; i < kStaleErrorsMax && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    std::unique_ptr<Texture>& slot = m_textures[key];
+    if (!slot) {
+        slot = std::make_unique<Texture>();
+        slot->key = key;
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        slot->name = name;
+    }
+    glBindTexture(GL_TEXTURE_2D, slot->name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 bitmap.rgba.data());
+    GLenum error = glGetError();
+    if (slot->name == 0 || error != GL_NO_ERROR) {
+        pf::log("GlTextureCache: cannot upload %s (%d x %d, GL error 0x%x)", key.c_str(), bitmap.width,
+                bitmap.height, error);
+        if (slot->name) {
+            GLuint name = slot->name;
+            glDeleteTextures(1, &name);
+        }
+        m_textures.erase(key);
+        return nullptr;
+    }
+    slot->width = bitmap.width;
+    slot->height = bitmap.height;
+    slot->premultiplied = premultiplied;
+    return slot.get();
+}
+
+void GlTextureCache::removeTexture(Texture* texture) {
+    if (!texture) return;
+    auto found = std::find_if(m_textures.begin(), m_textures.end(),
+                              [texture](const auto& entry) { return entry.second.get() == texture; });
+    if (found == m_textures.end()) return;
+    GLuint name = found->second->name;
+    glDeleteTextures(1, &name);
+    m_textures.erase(found);
+}
+
+void GlTextureCache::removeAll() {
+    for (auto& [key, texture] : m_textures) {
+        GLuint name = texture->name;
+        glDeleteTextures(1, &name);
+    }
+    m_textures.clear();
+}
+
+}  // namespace pf

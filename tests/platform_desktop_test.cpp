@@ -1,0 +1,261 @@
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/HeadlessGL.h"
+#include "platform/desktop/DesktopInput.h"
+#include "platform_testing.h"
+
+namespace {
+
+using pf::Director;
+
+class ColourLayer : public pf::Layer {
+public:
+    void draw() override {
+        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+};
+
+class DesktopApp : public pf::AppDelegate {
+public:
+    std::string glVersion;
+    bool applicationDidFinishLaunching() override {
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        glVersion = version ? version : "";
+        Director& d = Director::get();
+        d.setDesignResolution(1280, 720);
+        d.setAnimationInterval(1.0 / 30.0);
+        auto* scene = new pf::Scene;
+        auto* layer = new ColourLayer;
+        scene->addChild(layer);
+        layer->release();
+        d.runWithScene(scene);
+        scene->release();
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+// The window runs under SDL's offscreen video driver, so no display is needed.
+TEST(DesktopRunTest, OpensAGles2WindowDrawsFramesAndQuitsOnTheCloseEvent) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Keeps Mesa's driver loaded across the window's life: SDL unloads it on
+    // quit, and each reload leaks the driver's one-time setup (LeakSanitizer).
+    pf::HeadlessGL pin(1, 1);
+    pftest::TempDir dir;
+    DesktopApp app;
+    unsigned frames = 0;
+    int frameWidth = 0;
+    pf::RunOptions options;
+    options.dataDir = dir.path();
+    options.saveDir = dir.file("save");
+    options.frameWidth = 640;
+    options.frameHeight = 360;
+    options.maxFrames = 300;  // a backstop: the close event should end it long before
+    options.screenshots = {{2, dir.file("desktop.png")}};
+    options.afterFrame = [&](unsigned frame) {
+        frames = frame + 1;
+        frameWidth = Director::get().frameWidth();
+        if (frame == 4) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    };
+    int code = pf::runDesktop(app, options);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+    if (code != 0 && app.glVersion.empty()) GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(app.glVersion.find("OpenGL ES"), std::string::npos) << app.glVersion;
+    // The close event is read before the next batch of frames; a stall may
+    // have put up to three catch-up frames in the batch with frame 4.
+    EXPECT_GE(frames, 5u);
+    EXPECT_LE(frames, 8u);
+    EXPECT_EQ(frameWidth, 640);
+    SDL_Surface* shot = IMG_Load(dir.file("desktop.png").c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(shot);
+    EXPECT_EQ(rgba->w, 640);
+    const auto* centre = static_cast<const unsigned char*>(rgba->pixels) + 180 * rgba->pitch + 320 * 4;
+    EXPECT_EQ((std::vector<int>{centre[0], centre[1], centre[2]}), (std::vector<int>{0, 0, 255}));
+    SDL_FreeSurface(rgba);
+    EXPECT_EQ(Director::get().runningScene(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class CountingApp : public pf::AppDelegate {
+public:
+    int backgrounds = 0, foregrounds = 0;
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { ++backgrounds; }
+    void applicationWillEnterForeground() override { ++foregrounds; }
+};
+
+struct Seen {
+    pf::TouchPhase phase;
+    std::vector<pf::Touch> touches;
+};
+
+// DesktopInput on a real (offscreen) window, fed with made-up SDL events.
+class DesktopInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("input", 0, 0, 640, 360, 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        input = std::make_unique<pf::DesktopInput>(window, app);
+        Director& d = Director::get();
+        d.setDesignResolution(1280, 720);
+        d.setFrameSize(640, 360);
+        owner = new pf::Layer;
+        pf::TouchListener l;
+        l.began = [this](const std::vector<pf::Touch>& t) { seen.push_back({pf::TouchPhase::Began, t}); };
+        l.moved = [this](const std::vector<pf::Touch>& t) { seen.push_back({pf::TouchPhase::Moved, t}); };
+        l.ended = [this](const std::vector<pf::Touch>& t) { seen.push_back({pf::TouchPhase::Ended, t}); };
+        l.cancelled = [this](const std::vector<pf::Touch>& t) { seen.push_back({pf::TouchPhase::Cancelled, t}); };
+        d.addTouchListener(owner, l);
+        d.addKeyListener(owner, {[this](int k) { keys.push_back(k); }, [this](int k) { keys.push_back(-k); }});
+    }
+    void TearDown() override {
+        if (owner) owner->release();
+        input.reset();
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        unsetenv("SDL_VIDEODRIVER");
+        Director::get().reset();
+    }
+    void mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = button;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        input->handle(e);
+    }
+    void finger(Uint32 type, SDL_TouchID device, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = device;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        input->handle(e);
+    }
+    void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        input->handle(e);
+    }
+
+    CountingApp app;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<pf::DesktopInput> input;
+    pf::Layer* owner = nullptr;
+    std::vector<Seen> seen;
+    std::vector<int> keys;
+};
+
+TEST_F(DesktopInputTest, MouseIsOneFingerWhileAButtonIsHeld) {
+    mouse(SDL_MOUSEMOTION, 10, 10);  // no button: nothing
+    mouse(SDL_MOUSEBUTTONDOWN, 320, 90);
+    mouse(SDL_MOUSEBUTTONDOWN, 320, 90, 0, SDL_BUTTON_RIGHT);  // second button: same touch
+    mouse(SDL_MOUSEMOTION, 330, 100);
+    mouse(SDL_MOUSEBUTTONUP, 330, 100);
+    mouse(SDL_MOUSEMOTION, 340, 100);  // right button still held
+    mouse(SDL_MOUSEBUTTONUP, 340, 100, 0, SDL_BUTTON_RIGHT);
+    mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID);  // a touch's mouse copy
+    mouse(SDL_MOUSEBUTTONUP, 1, 1, SDL_TOUCH_MOUSEID);
+
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].phase, pf::TouchPhase::Began);
+    EXPECT_EQ(seen[0].touches[0].id, 0);
+    EXPECT_FLOAT_EQ(seen[0].touches[0].location.x, 640);  // window 640 x 360 -> design 1280 x 720
+    EXPECT_FLOAT_EQ(seen[0].touches[0].location.y, 540);
+    EXPECT_EQ(seen[1].phase, pf::TouchPhase::Moved);
+    EXPECT_EQ(seen[2].phase, pf::TouchPhase::Moved);
+    EXPECT_EQ(seen[3].phase, pf::TouchPhase::Ended);
+    EXPECT_FLOAT_EQ(seen[3].touches[0].location.x, 680);
+}
+
+TEST_F(DesktopInputTest, FingersOfAnyDeviceGetTheirOwnIds) {
+    finger(SDL_FINGERDOWN, 7, 100, 0.5f, 0.5f);
+    finger(SDL_FINGERDOWN, 9, 100, 0.25f, 0.0f);  // same finger number, other device
+    finger(SDL_FINGERMOTION, 7, 100, 0.5f, 1.0f);
+    finger(SDL_FINGERUP, 7, 100, 0.5f, 1.0f);
+    finger(SDL_FINGERMOTION, 7, 100, 0.1f, 0.1f);  // already up: dropped
+    finger(SDL_FINGERDOWN, 7, 101, 1.0f, 1.0f);    // takes the freed id
+    ASSERT_EQ(seen.size(), 5u);
+    int first = seen[0].touches[0].id, second = seen[1].touches[0].id;
+    EXPECT_NE(first, 0);
+    EXPECT_NE(second, 0);
+    EXPECT_NE(first, second);
+    EXPECT_FLOAT_EQ(seen[0].touches[0].location.x, 640);
+    EXPECT_FLOAT_EQ(seen[1].touches[0].location.y, 720);
+    EXPECT_EQ(seen[2].touches[0].id, first);
+    EXPECT_FLOAT_EQ(seen[2].touches[0].location.y, 0);
+    EXPECT_EQ(seen[3].phase, pf::TouchPhase::Ended);
+    EXPECT_EQ(seen[4].phase, pf::TouchPhase::Began);
+    EXPECT_EQ(seen[4].touches[0].id, first);
+}
+
+TEST_F(DesktopInputTest, FocusAndMinimiseGoToTheBackgroundOnceAndCancelTouches) {
+    finger(SDL_FINGERDOWN, 1, 1, 0.5f, 0.5f);
+    mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(app.backgrounds, 1);
+    EXPECT_TRUE(input->inBackground());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].phase, pf::TouchPhase::Cancelled);
+    EXPECT_EQ(seen[2].touches.size(), 2u);
+    mouse(SDL_MOUSEBUTTONUP, 10, 10);  // the cancelled press ends quietly
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(app.foregrounds, 1);
+    EXPECT_EQ(seen.size(), 3u);
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    input->handle(key);
+    key.key.repeat = 1;
+    input->handle(key);  // auto-repeat is not another press
+    key.type = SDL_KEYUP;
+    key.key.repeat = 0;
+    key.key.keysym.sym = SDLK_AC_BACK;
+    input->handle(key);
+    key.key.keysym.sym = SDLK_a;
+    input->handle(key);
+    EXPECT_EQ(keys, (std::vector<int>{pf::kKeyBack, -pf::kKeyBack}));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_FALSE(input->handle(quit));
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/services/Clocks.h"
+#include "platform/services/Recording.h"
+#include "platform_testing.h"
+
+namespace {
+
+using pf::Director;
+using pf::ScriptEvent;
+
+TEST(ScriptTest, ParsesEventsCommentsAndBlankLines) {
+    const std::string text =
+        "# a scripted tap\n"
+        "\n"
+        "3 began 100 200\n"
+        "4 moved 110.5 -20   # off the top edge\n"
+        "5 ended 110.5 -20 2\n"
+        "6 cancelled 1 2\r\n"
+        "7 back\n"
+        "8 background\n"
+        "9 foreground\n";
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(pf::parseScript(text, events, error)) << error;
+    ASSERT_EQ(events.size(), 7u);
+    EXPECT_EQ(events[0].frame, 3u);
+    EXPECT_EQ(events[0].kind, ScriptEvent::Began);
+    EXPECT_FLOAT_EQ(events[0].x, 100);
+    EXPECT_FLOAT_EQ(events[0].y, 200);
+    EXPECT_EQ(events[0].touchId, 0);
+    EXPECT_FLOAT_EQ(events[1].x, 110.5f);
+    EXPECT_FLOAT_EQ(events[1].y, -20);
+    EXPECT_EQ(events[2].touchId, 2);
+    EXPECT_EQ(events[3].kind, ScriptEvent::Cancelled);
+    EXPECT_EQ(events[4].kind, ScriptEvent::Back);
+    EXPECT_EQ(events[5].kind, ScriptEvent::Background);
+    EXPECT_EQ(events[6].kind, ScriptEvent::Foreground);
+}
+
+TEST(ScriptTest, BadLineIsNamedByNumber) {
+    const struct {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"x began 1 2", "frame number"},   {"-1 began 1 2", "frame number"}, {"3 tap 1 2", "unknown event 'tap'"},
+        {"3", "missing event"},            {"3 began 1", "needs X and Y"},    {"3 moved a b", "needs X and Y"},
+        {"3 ended 1 2 three", "touch id"}, {"3 back 1 2", "unexpected '1'"},  {"3 began 1 2 4 5", "unexpected '5'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScriptEvent> events;
+        std::string error;
+        std::string text = std::string("0 began 1 1\n# fine\n") + c.line + "\n9 ended 1 1\n";
+        EXPECT_FALSE(pf::parseScript(text, events, error)) << c.line;
+        EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_TRUE(events.empty());
+    }
+}
+
+// Fills a rectangle of the frame (GL coordinates, y up) with one colour.
+class PaintLayer : public pf::Layer {
+public:
+    int x = 0, y = 0, w = 0, h = 0;
+    float r = 0, g = 0, b = 0;
+    void draw() override {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glClearColor(r, g, b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+};
+
+// The smallest game: one scene with one layer; background stops the timer.
+class TestApp : public pf::AppDelegate {
+public:
+    PaintLayer* layer = nullptr;
+    std::vector<std::vector<pf::Touch>> began, moved, ended, cancelled;
+    std::vector<int> keysPressed, keysReleased;
+    int backgrounds = 0, foregrounds = 0;
+    std::function<void()> onLaunch;
+
+    bool applicationDidFinishLaunching() override {
+        Director& d = Director::get();
+        d.setDesignResolution(1280, 720);
+        d.setAnimationInterval(1.0 / 30.0);
+        auto* scene = new pf::Scene;
+        layer = new PaintLayer;
+        pf::TouchListener touches;
+        touches.began = [this](const std::vector<pf::Touch>& t) { began.push_back(t); };
+        touches.moved = [this](const std::vector<pf::Touch>& t) { moved.push_back(t); };
+        touches.ended = [this](const std::vector<pf::Touch>& t) { ended.push_back(t); };
+        touches.cancelled = [this](const std::vector<pf::Touch>& t) { cancelled.push_back(t); };
+        d.addTouchListener(layer, touches);
+        d.addKeyListener(layer, {[this](int k) { keysPressed.push_back(k); }, [this](int k) { keysReleased.push_back(k); }});
+        scene->addChild(layer);
+        layer->release();
+        d.runWithScene(scene);
+        scene->release();
+        if (onLaunch) onLaunch();
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        ++backgrounds;
+        Director::get().stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        ++foregrounds;
+        Director::get().startAnimation();
+    }
+};
+
+std::vector<ScriptEvent> script(const std::string& text) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    EXPECT_TRUE(pf::parseScript(text, events, error)) << error;
+    return events;
+}
+
+TEST(HeadlessRunTest, ScreenshotShowsWhatTheFrameDrew) {
+    pftest::TempDir dir;
+    TestApp app;
+    app.onLaunch = [&] {
+        // Lower-left quarter (GL y up) in green.
+        app.layer->x = 0;
+        app.layer->y = 0;
+        app.layer->w = 160;
+        app.layer->h = 90;
+        app.layer->g = 1.0f;
+    };
+    pf::RunOptions options;
+    options.dataDir = dir.path();
+    options.saveDir = dir.file("save");
+    options.frameWidth = 320;
+    options.frameHeight = 180;
+    options.maxFrames = 3;
+    options.screenshots = {{2, dir.file("shot.png")}};
+    ASSERT_EQ(pf::runHeadless(app, options), 0);
+
+    SDL_Surface* loaded = IMG_Load(dir.file("shot.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(shot->w, 320);
+    ASSERT_EQ(shot->h, 180);
+    auto pixel = [shot](int x, int y) {  // rows top to bottom
+        const auto* p = static_cast<const unsigned char*>(shot->pixels) + y * shot->pitch + x * 4;
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(pixel(10, 170), (std::vector<int>{0, 255, 0, 255}));  // bottom-left: painted
+    EXPECT_EQ(pixel(159, 90), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(160, 170), (std::vector<int>{0, 0, 0, 255}));  // right of it: cleared to black
+    EXPECT_EQ(pixel(10, 89), (std::vector<int>{0, 0, 0, 255}));    // above it
+    SDL_FreeSurface(shot);
+    EXPECT_EQ(Director::get().runningScene(), nullptr);  // reset on return
+}
+
+TEST(HeadlessRunTest, ScriptTouchesArriveInDesignCoordinatesAtTheirFrame) {
+    pftest::TempDir dir;
+    TestApp app;
+    std::vector<unsigned> beganAt;
+    pf::RunOptions options;
+    options.dataDir = dir.path();
+    options.frameWidth = 1920;  // exact fit from 1280 x 720 design
+    options.frameHeight = 1080;
+    options.maxFrames = 6;
+    options.script = script(
+        "4 ended 300 650\n"  // out of order in the file: sorted by frame
+        "1 began 100 200 0\n"
+        "1 began 1280 0 1\n"
+        "2 moved 300 650\n"
+        "3 cancelled 1280 0 1\n"
+        "5 back\n");
+    unsigned frameSeen = 0;
+    options.afterFrame = [&](unsigned frame) {
+        if (app.began.size() > beganAt.size()) beganAt.push_back(frame);
+        frameSeen = frame;
+    };
+    ASSERT_EQ(pf::runHeadless(app, options), 0);
+    EXPECT_EQ(frameSeen, 5u);
+
+    ASSERT_EQ(app.began.size(), 1u);  // both fingers in one event
+    EXPECT_EQ(beganAt, (std::vector<unsigned>{1}));
+    ASSERT_EQ(app.began[0].size(), 2u);
+    EXPECT_NEAR(app.began[0][0].location.x, 100, 1e-3);
+    EXPECT_NEAR(app.began[0][0].location.y, 520, 1e-3);  // y up
+    EXPECT_EQ(app.began[0][1].id, 1);
+    EXPECT_NEAR(app.began[0][1].location.x, 1280, 1e-3);
+    EXPECT_NEAR(app.began[0][1].location.y, 720, 1e-3);
+    ASSERT_EQ(app.moved.size(), 1u);
+    EXPECT_NEAR(app.moved[0][0].previous.y, 520, 1e-3);
+    EXPECT_NEAR(app.moved[0][0].location.y, 70, 1e-3);
+    ASSERT_EQ(app.cancelled.size(), 1u);
+    EXPECT_EQ(app.cancelled[0][0].id, 1);
+    ASSERT_EQ(app.ended.size(), 1u);
+    EXPECT_EQ(app.keysPressed, (std::vector<int>{pf::kKeyBack}));
+    EXPECT_EQ(app.keysReleased, (std::vector<int>{pf::kKeyBack}));
+}
+
+TEST(HeadlessRunTest, BackgroundStopsFramesAndTheClockKeepsGoing) {
+    pftest::TempDir dir;
+    TestApp app;
+    std::vector<unsigned> drawn;
+    std::vector<std::int64_t> times;
+    pf::RunOptions options;
+    options.dataDir = dir.path();
+    options.maxFrames = 61;
+    options.clock = 1'700'000'000;
+    options.script = script("3 background\n4 background\n30 foreground\n");
+    options.afterFrame = [&](unsigned frame) {
+        drawn.push_back(frame);
+        times.push_back(Director::get().clock().now());
+    };
+    ASSERT_EQ(pf::runHeadless(app, options), 0);
+    EXPECT_EQ(app.backgrounds, 2);
+    EXPECT_EQ(app.foregrounds, 1);
+    ASSERT_EQ(drawn.size(), 61u - 27u);  // frames 3 to 29 not drawn
+    EXPECT_EQ(drawn[2], 2u);
+    EXPECT_EQ(drawn[3], 30u);
+    // 1/30 s per frame, drawn or not: frame 30 is one second later, frame 60 two.
+    EXPECT_EQ(times.front(), 1'700'000'000);
+    EXPECT_EQ(times[3], 1'700'000'001);
+    EXPECT_EQ(times.back(), 1'700'000'002);
+}
+
+TEST(HeadlessRunTest, EndRequestStopsAfterTheFrameAndConfigureSeesTheServices) {
+    pftest::TempDir dir;
+    TestApp app;
+    std::string writable;
+    unsigned last = 0;
+    pf::RunOptions options;
+    options.dataDir = dir.path();  // no save folder: a scratch one
+    options.configure = [](pf::Services& s) { s.host = std::make_unique<pf::RecordingHostRuntime>(); };
+    options.afterFrame = [&](unsigned frame) {
+        last = frame;
+        Director& d = Director::get();
+        writable = d.files().writablePath();
+        if (frame == 4) {
+            int arg = 7;
+            d.host().callStaticVoid("com/x/Host", "OnRequest", "(I)V", &arg);
+            auto& host = dynamic_cast<pf::RecordingHostRuntime&>(d.host());
+            ASSERT_EQ(host.calls.size(), 1u);
+            EXPECT_EQ(host.calls[0].intArg, 7);
+            EXPECT_TRUE(std::filesystem::is_directory(writable));
+            d.end();
+        }
+    };
+    ASSERT_EQ(pf::runHeadless(app, options), 0);  // no maxFrames: the end request stops it
+    EXPECT_EQ(last, 4u);
+    ASSERT_FALSE(writable.empty());
+    EXPECT_EQ(writable.back(), '/');
+    EXPECT_FALSE(std::filesystem::exists(writable));  // the scratch folder is gone
+    EXPECT_FALSE(Director::get().endRequested());
+}
+
+}  // namespace
