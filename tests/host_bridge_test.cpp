@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,35 +13,11 @@
 #include "host/CXJniExports.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
+#include "platform/services/Recording.h"
 
 namespace {
 
-struct HostCall {
-    std::string classPath, method, signature;
-    std::optional<int> arg;
-};
-
-// A host class whose methods all exist, except those named missing.
-class FakeHost : public pf::HostRuntime {
-public:
-    std::vector<HostCall> calls;
-    std::set<std::string> missing;
-
-    bool callStaticVoid(const std::string& classPath, const std::string& method, const std::string& signature,
-                        const int* intArg) override {
-        if (missing.count(method)) return false;
-        calls.push_back({classPath, method, signature, intArg ? std::optional<int>(*intArg) : std::nullopt});
-        return true;
-    }
-};
-
-class FakeUrls : public pf::UrlOpener {
-public:
-    std::vector<std::string> opened;
-    void openUrl(const std::string& url) override { opened.push_back(url); }
-};
-
-// Installs the fakes in the Director and clears what the host delivered;
+// Installs recording services in the Director and clears what the host delivered;
 // restores the Director's services afterwards.
 class HostBridge : public ::testing::Test {
 protected:
@@ -50,8 +25,8 @@ protected:
         pf::Services& services = pf::Director::get().services();
         m_savedHost = std::move(services.host);
         m_savedUrls = std::move(services.urls);
-        auto host = std::make_unique<FakeHost>();
-        auto urls = std::make_unique<FakeUrls>();
+        auto host = std::make_unique<pf::RecordingHostRuntime>();
+        auto urls = std::make_unique<pf::RecordingUrlOpener>();
         m_host = host.get();
         m_urls = urls.get();
         services.host = std::move(host);
@@ -76,8 +51,8 @@ protected:
         return n;
     }
 
-    FakeHost* m_host = nullptr;
-    FakeUrls* m_urls = nullptr;
+    pf::RecordingHostRuntime* m_host = nullptr;
+    pf::RecordingUrlOpener* m_urls = nullptr;
     std::vector<std::string> m_log;
 
 private:
@@ -104,8 +79,8 @@ TEST_F(HostBridge, EachOperationCallsItsHostMethodOrReportsItMissing) {
         for (const Operation& op : kOperations) {
             SCOPED_TRACE(std::string(op.method) + (missing ? " missing" : " present"));
             m_host->calls.clear();
-            m_host->missing.clear();
-            if (missing) m_host->missing.insert(op.method);
+            m_host->missingMethods.clear();
+            if (missing) m_host->missingMethods.insert(op.method);
             m_log.clear();
             pf::Layer* layer = new pf::Layer();
             {
@@ -114,16 +89,13 @@ TEST_F(HostBridge, EachOperationCallsItsHostMethodOrReportsItMissing) {
                 EXPECT_EQ(op.run(buy), !missing);
             }
             layer->release();
-            if (missing) {
-                EXPECT_TRUE(m_host->calls.empty());
-            } else {
-                ASSERT_EQ(m_host->calls.size(), 1u);
-                const HostCall& call = m_host->calls[0];
-                EXPECT_EQ(call.classPath, "com/torvelsoft/rumbolax/torvel");
-                EXPECT_EQ(call.method, op.method);
-                EXPECT_EQ(call.signature, op.signature);
-                EXPECT_EQ(call.arg, op.arg);
-            }
+            ASSERT_EQ(m_host->calls.size(), 1u);
+            const pf::RecordingHostRuntime::Call& call = m_host->calls[0];
+            EXPECT_EQ(call.classPath, "com/torvelsoft/rumbolax/torvel");
+            EXPECT_EQ(call.method, op.method);
+            EXPECT_EQ(call.signature, op.signature);
+            EXPECT_EQ(call.intArg, op.arg);
+            EXPECT_EQ(call.found, !missing);
             // The request line is logged only for a request the host took.
             const bool request = std::string(op.method) == "OnRequest";
             EXPECT_EQ(logCount("GetStatic(CXGameInBuy)->OnRequest (7) "), request && !missing ? 1 : 0);
