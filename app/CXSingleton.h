@@ -8,13 +8,14 @@ class CXSingleton {
 public:
     static inline T* ms_pSingleton = nullptr;
 
-    // The object is not a T yet while this base is built, so a static_cast
-    // here is undefined; T derives from this class first, so the address is
-    // the T's own.
-    CXSingleton() { ms_pSingleton = reinterpret_cast<T*>(this); }
     virtual ~CXSingleton() { ms_pSingleton = nullptr; }
     CXSingleton(const CXSingleton&) = delete;
     CXSingleton& operator=(const CXSingleton&) = delete;
 
     static T* GetStatic() { return ms_pSingleton; }
+
+protected:
+    // The derived constructor passes its own `this`: the base cannot cast
+    // itself down while the derived object is still being built.
+    explicit CXSingleton(T* self) { ms_pSingleton = self; }
 };

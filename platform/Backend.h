@@ -60,7 +60,7 @@ bool saveFramebufferPng(const std::string& file, int width, int height);
 
 // Parses a script text, one event a line, '#' starting a comment:
 //   FRAME began|moved|ended|cancelled X Y [TOUCH_ID]
-//   FRAME back|background|foreground
+//   FRAME back|background|foreground [X Y]   (a position here is ignored)
 // On a bad line returns false with a message naming the line.
 bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
 

@@ -53,7 +53,7 @@ TEST(ScriptTest, BadLineIsNamedByNumber) {
     } cases[] = {
         {"x began 1 2", "frame number"},   {"-1 began 1 2", "frame number"}, {"3 tap 1 2", "unknown event 'tap'"},
         {"3", "missing event"},            {"3 began 1", "needs X and Y"},    {"3 moved a b", "needs X and Y"},
-        {"3 ended 1 2 three", "touch id"}, {"3 back 1 2", "unexpected '1'"},  {"3 began 1 2 4 5", "unexpected '5'"},
+        {"3 ended 1 2 three", "touch id"}, {"3 back 1", "takes no arguments or X Y"}, {"3 back 1 2 3", "unexpected '3'"},  {"3 began 1 2 4 5", "unexpected '5'"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptEvent> events;

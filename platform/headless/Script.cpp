@@ -48,6 +48,10 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
             why = "bad touch id";
             return false;
         }
+    } else if (!(in >> std::ws).eof() && !(in >> event.x >> event.y)) {
+        // Keys and life events may carry a position like touches; it is unused.
+        why = std::string("'") + found->name + "' takes no arguments or X Y";
+        return false;
     }
     std::string extra;
     if (in >> extra) {

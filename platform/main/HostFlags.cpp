@@ -28,14 +28,17 @@ const char* HostUsage() {
     return "usage: rumbolax [flags]\n"
            "  --headless             run without a window (offscreen GL), frames as fast as possible\n"
            "  --frames N             stop after N frames\n"
-           "  --script FILE          scripted input, one event a line: FRAME began|moved|ended|cancelled|back X Y\n"
-           "                         (design coordinates 1280 x 720, y down)\n"
+           "  --script FILE          scripted input, one event a line:\n"
+           "                           FRAME began|moved|ended|cancelled X Y [TOUCH_ID]\n"
+           "                           FRAME back|background|foreground [X Y]\n"
+           "                         (design coordinates 1280 x 720, y down; '#' starts a comment)\n"
            "  --screenshot FRAME:FILE.png   save the frame as PNG after it is drawn (repeatable)\n"
            "  --status FILE          write a JSON status of the game when the run ends\n"
            "  --data DIR             packaged data folder\n"
            "  --save-dir DIR         writable folder for the save files\n"
            "  --seed N               fixed salt for the random generator\n"
            "  --clock UNIX           start the clock at this Unix time; it advances 1/30 s a frame\n"
+           "  --complete-purchases   every gem purchase the game requests is sold at once (no store on the desktop)\n"
            "  --help                 this text\n";
 }
 
@@ -65,6 +68,8 @@ bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::st
             flags.help = true;
         } else if (flag == "--headless") {
             flags.headless = true;
+        } else if (flag == "--complete-purchases") {
+            flags.completePurchases = true;
         } else if (flag == "--frames") {
             unsigned n = 0;
             if (!number(n, "a frame count")) return false;
