@@ -27,7 +27,7 @@ bool CXMainScene::init() {
     CXRenderEngine::m_pLayer = this;
     CXRenderEngine::Initialize();
     // The renderer binds its own position-texture-colour program per draw.
-    CXGameInBuy::OnCreateAdView(this);
+    if (CXGameInBuy* buy = CXGameInBuy::ms_pSingleton) buy->OnCreateAdView(this);
     pf::Director& director = pf::Director::get();
     director.addTouchListener(this, {[this](const auto& t) { onTouchesBegan(t); },
                                      [this](const auto& t) { onTouchesMoved(t); },
@@ -65,7 +65,7 @@ void CXMainScene::ExitProgram() {
     audio.pauseBackgroundMusic();
     audio.pauseAllEffects();
     pf::Director::get().end();
-    CXGameInBuy::OnVisibleAdView(0);
+    if (CXGameInBuy* buy = CXGameInBuy::ms_pSingleton) buy->OnVisibleAdView(0);
     if (CXViewEntry* view = CXRenderEngine::m_pView) {
         view->Release();
         delete view;

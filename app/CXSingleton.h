@@ -8,10 +8,14 @@ class CXSingleton {
 public:
     static inline T* ms_pSingleton = nullptr;
 
-    CXSingleton() { ms_pSingleton = static_cast<T*>(this); }
     virtual ~CXSingleton() { ms_pSingleton = nullptr; }
     CXSingleton(const CXSingleton&) = delete;
     CXSingleton& operator=(const CXSingleton&) = delete;
 
     static T* GetStatic() { return ms_pSingleton; }
+
+protected:
+    // The derived constructor passes its own `this`: the base cannot cast
+    // itself down while the derived object is still being built.
+    explicit CXSingleton(T* self) { ms_pSingleton = self; }
 };

@@ -23,7 +23,7 @@ class CXSystems : public CXSingleton<CXSystems> {
 public:
     static constexpr int ID_SLOT_MAX = 14;
 
-    CXSystems() = default;
+    CXSystems() : CXSingleton(this) {}
     ~CXSystems() override;
 
     // Constructs the object of that slot (replacing one already there).

@@ -11,7 +11,7 @@ class CXSystemsGames : public CXSingleton<CXSystemsGames> {
 public:
     static constexpr int ID_SLOT_MAX = 3;
 
-    CXSystemsGames() = default;
+    CXSystemsGames() : CXSingleton(this) {}
     ~CXSystemsGames() override;
 
     void Create(int slot);

@@ -29,7 +29,7 @@ constexpr int kShopSlotCount = 21;
 }  // namespace
 
 void CXViewShop::Initialize() {
-    CXGameInBuy::OnVisibleAdView(1);
+    if (CXGameInBuy* buy = CXGameInBuy::ms_pSingleton) buy->OnVisibleAdView(1);
     CXViewEntry::Initialize();
     BuildSystems({1, 0, 2, 3, 5, 6, 8, 10});
 }

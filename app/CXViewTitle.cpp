@@ -11,7 +11,7 @@
 void CXViewTitle::Initialize() {
     CXViewEntry::Initialize();
     BuildSystems({1, 0, 2, 3, 5, 9, 10});
-    CXGameInBuy::OnVisibleAdView(0);
+    if (CXGameInBuy* buy = CXGameInBuy::ms_pSingleton) buy->OnVisibleAdView(0);
 }
 
 void CXViewTitle::Release() {

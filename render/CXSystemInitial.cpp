@@ -5,6 +5,7 @@
 #include "app/CXSystemsGames.h"
 #include "net/CXGameServer.h"
 #include "platform/Log.h"
+#include "save/CXGameReward.h"
 #include "render/CXBlendMode.h"
 #include "render/CXRender2D.h"
 #include "render/CXRenderFont.h"
@@ -82,9 +83,12 @@ CXSystemInitial::CXSystemInitial() {
     for (int i = 0; i < ID_FONT_MAX; ++i) m_pFont[i] = makeFont(i + 1);
     for (int i = 0; i < ID_LOADING_MAX; ++i) m_pLoading[i] = makeLoading(i);
     m_pSpriteManager = new CXSpriteManager();
+    m_pGameReward = new CXGameReward();
 }
 
 CXSystemInitial::~CXSystemInitial() {
+    delete m_pGameReward;
+    m_pGameReward = nullptr;
     delete m_pSpriteManager;
     m_pSpriteManager = nullptr;
     for (_tVXSPRITE*& loading : m_pLoading) {

@@ -40,5 +40,5 @@ public:
     _tVXSPRITE* m_pLoading[ID_LOADING_MAX] = {};
     CXSpriteManager* m_pSpriteManager = nullptr;
     CXRenderDownload* m_pRenderDownload = nullptr;  // not built yet: stays null
-    CXGameReward* m_pGameReward = nullptr;          // not built yet: stays null
+    CXGameReward* m_pGameReward = nullptr;
 };

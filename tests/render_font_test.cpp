@@ -214,6 +214,7 @@ TEST_F(SharedResources, FontsShareTheGlyphLayoutAndLoadingImagesAreLoaded) {
     EXPECT_EQ(Initial().m_pLoading[0]->m_pBitmap, nullptr);  // ui_loading01 is not packaged here
     EXPECT_EQ(Initial().m_pLoading[1]->m_bLoaded, 1);
     EXPECT_NE(Initial().m_pSpriteManager, nullptr);
+    EXPECT_NE(Initial().m_pGameReward, nullptr);
     EXPECT_EQ(Initial().m_pRenderDownload, nullptr);
 }
 

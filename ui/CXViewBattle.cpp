@@ -9,7 +9,7 @@
 #include "ui/CXRenderUI.h"
 
 void CXViewBattle::Initialize() {
-    CXGameInBuy::OnVisibleAdView(1);
+    if (CXGameInBuy* buy = CXGameInBuy::ms_pSingleton) buy->OnVisibleAdView(1);
     CXViewEntry::Initialize();
     BuildSystems({1, 0, 2, 3, 5, 6, 4, 11, 12, 13, 7, 10});
 }

@@ -38,6 +38,7 @@ const char* HostUsage() {
            "  --save-dir DIR         writable folder for the save files\n"
            "  --seed N               fixed salt for the random generator\n"
            "  --clock UNIX           start the clock at this Unix time; it advances 1/30 s a frame\n"
+           "  --complete-purchases   every gem purchase the game requests is sold at once (no store on the desktop)\n"
            "  --help                 this text\n";
 }
 
@@ -67,6 +68,8 @@ bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::st
             flags.help = true;
         } else if (flag == "--headless") {
             flags.headless = true;
+        } else if (flag == "--complete-purchases") {
+            flags.completePurchases = true;
         } else if (flag == "--frames") {
             unsigned n = 0;
             if (!number(n, "a frame count")) return false;

@@ -10,6 +10,7 @@
 struct HostFlags {
     bool help = false;
     bool headless = false;
+    bool completePurchases = false;  // the desktop store sells every request at once
     std::string scriptFile;
     std::string statusFile;
     pf::RunOptions run;

@@ -4,6 +4,7 @@
 #include "app/CXAppDelegate.h"
 #include "app/CXGameStatus.h"
 #include "platform/Backend.h"
+#include "platform/main/DesktopHost.h"
 #include "platform/main/HostFlags.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (flags.run.dataDir.empty()) flags.run.dataDir = FindDataDir();
+    flags.run.configure = [&flags](pf::Services& services) {
+        InstallDesktopHost(services, flags.completePurchases);
+    };
 
     // The status is taken after every frame, so the last one drawn is kept
     // even though the game is torn down when the run ends.
