@@ -22,6 +22,24 @@ bool parseScreenshot(const std::string& text, pf::Screenshot& out) {
     return parseNumber(text.substr(0, colon), out.frame);
 }
 
+// The developer-start flags: which value each sets and how many values it has.
+struct StartFlag {
+    const char* name;
+    int XBattleStart::*field;
+    int count;
+};
+constexpr StartFlag kStartFlags[] = {
+    {"--battle", &XBattleStart::m_iStage, CXDeveloperStart::ID_STAGE_MAX + 1},
+    {"--hero", &XBattleStart::m_iHero, CXDeveloperStart::ID_HERO_COUNT},
+    {"--pet", &XBattleStart::m_iPet, CXDeveloperStart::ID_PET_COUNT},
+};
+
+const StartFlag* findStartFlag(const std::string& flag) {
+    for (const StartFlag& f : kStartFlags)
+        if (flag == f.name) return &f;
+    return nullptr;
+}
+
 }  // namespace
 
 const char* HostUsage() {
@@ -39,10 +57,15 @@ const char* HostUsage() {
            "  --seed N               fixed salt for the random generator\n"
            "  --clock UNIX           start the clock at this Unix time; it advances 1/30 s a frame\n"
            "  --complete-purchases   every gem purchase the game requests is sold at once (no store on the desktop)\n"
+           "  --battle STAGE         after start-up go straight to the battle on that stage (0-25, 0 is the first)\n"
+           "                         with the saved hero and pet\n"
+           "  --hero N, --pet N      with --battle: play hero N (0-3) and pet N (0-13) in this run; nothing is saved\n"
            "  --help                 this text\n";
 }
 
 bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::string& error) {
+    XBattleStart battle;
+    bool battleGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         auto value = [&](std::string& out) {
@@ -92,6 +115,15 @@ bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::st
             if (!value(flags.run.saveDir)) return false;
         } else if (flag == "--seed") {
             if (!number(flags.run.seedSalt, "a number")) return false;
+        } else if (const StartFlag* start = findStartFlag(flag)) {
+            int n = 0;
+            if (!number(n, "a number")) return false;
+            if (n < 0 || n >= start->count) {
+                error = flag + " " + std::to_string(n) + " is out of range 0-" + std::to_string(start->count - 1);
+                return false;
+            }
+            battle.*(start->field) = n;
+            if (start->field == &XBattleStart::m_iStage) battleGiven = true;
         } else if (flag == "--clock") {
             std::int64_t t = 0;
             if (!number(t, "a Unix time")) return false;
@@ -101,6 +133,11 @@ bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::st
             return false;
         }
     }
+    if (!battleGiven && (battle.m_iHero != XBattleStart::ID_KEEP || battle.m_iPet != XBattleStart::ID_KEEP)) {
+        error = "--hero and --pet need --battle";
+        return false;
+    }
+    if (battleGiven) flags.battle = battle;
     return true;
 }
 

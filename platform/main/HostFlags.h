@@ -3,16 +3,19 @@
 #include <optional>
 #include <string>
 
+#include "app/CXDeveloperStart.h"
 #include "platform/Backend.h"
 
 // The desktop executable's flags. They configure the host (window or
-// headless run, scripted input, screenshots, folders), never the game.
+// headless run, scripted input, screenshots, folders); only the developer
+// start reaches into the game, and it saves nothing.
 struct HostFlags {
     bool help = false;
     bool headless = false;
     bool completePurchases = false;  // the desktop store sells every request at once
     std::string scriptFile;
     std::string statusFile;
+    std::optional<XBattleStart> battle;  // --battle, with --hero and --pet
     pf::RunOptions run;
 };
 

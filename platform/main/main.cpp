@@ -1,10 +1,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/CXAppDelegate.h"
 #include "app/CXGameStatus.h"
 #include "platform/Backend.h"
 #include "platform/main/DesktopHost.h"
+#include "platform/main/HostApp.h"
 #include "platform/main/HostFlags.h"
 
 int main(int argc, char** argv) {
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         };
     }
 
-    CXAppDelegate app;
+    HostApp app(flags.battle);
     const int code = flags.headless ? pf::runHeadless(app, flags.run) : pf::runDesktop(app, flags.run);
 
     if (!flags.statusFile.empty()) {
