@@ -12,7 +12,7 @@ pf::Audio& audio() { return pf::Director::get().audio(); }
 
 bool effectsOn() {
     const CXSystemsGames* games = CXSystemsGames::ms_pSingleton;
-    const CXFileOption* option = games && games->m_pXFileIO ? games->m_pXFileIO->Option() : nullptr;
+    const CXFileOption* option = games && games->m_pXFileIO ? games->m_pXFileIO->m_pFileOption->m_pData : nullptr;
     return option && option->m_iSound != 0;
 }
 

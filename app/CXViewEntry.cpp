@@ -30,7 +30,7 @@ float fadeLength() {
 
 bool musicOn() {
     const CXSystemsGames* games = CXSystemsGames::ms_pSingleton;
-    const CXFileOption* option = games && games->m_pXFileIO ? games->m_pXFileIO->Option() : nullptr;
+    const CXFileOption* option = games && games->m_pXFileIO ? games->m_pXFileIO->m_pFileOption->m_pData : nullptr;
     return option && option->m_iMusic != 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Node.h"
 
 // The online layer under the game's main layer (tag 105): turns game-server
@@ -9,7 +11,8 @@ public:
     static constexpr int ID_TAG = 105;
 
     void ResetEnable();
-    void OnSendMessage(int type, int key, int value);
+    virtual void OnSendMessage(int type, int key, int value);
+    virtual void OnSendMessage(int type, int key, const std::string& text);
 
     int m_iLoading = 0;
     int m_bNetAlert = 0;

@@ -1,20 +1,21 @@
 #pragma once
 
-// The options record.
-class CXFileOption {
-public:
-    virtual ~CXFileOption() = default;
-    int m_iMusic = 1;
-    int m_iSound = 1;
-};
+#include "save/CXFileBase.h"
+#include "save/CXFileRecords.h"
 
-// The save files.
+// The three save files. Made once at start with every record at its
+// defaults; nothing is read until a holder's OnLoad.
 class CXFileIO {
 public:
-    CXFileOption* Option() { return &m_XOption; }
-    // Loads the options file and applies its volumes.
-    void LoadOptionAndApplyVolume() {}
+    CXFileIO();
+    ~CXFileIO();
+    CXFileIO(const CXFileIO&) = delete;
+    CXFileIO& operator=(const CXFileIO&) = delete;
 
-private:
-    CXFileOption m_XOption;
+    // Every screen's loading: the options file, then its volumes.
+    void LoadOptionAndApplyVolume();
+
+    CXFileBase<CXFileGameData>* m_pFileGameData;
+    CXFileBase<CXFileGameMoney>* m_pFileGameMoney;
+    CXFileBase<CXFileOption>* m_pFileOption;
 };
