@@ -4,6 +4,7 @@
 #include "app/CXRenderEngine.h"
 #include "platform/Log.h"
 #include "render/CXRenderDevice.h"
+#include "render/CXRenderPipeline.h"
 
 bool CXAppDelegate::applicationDidFinishLaunching() {
     pf::Director& director = pf::Director::get();
@@ -39,4 +40,6 @@ void CXAppDelegate::applicationWillTerminate() {
     // view and both registries are freed while the engine still runs.
     CXMainScene::ExitProgram();
     CXRenderEngine::Release();
+    // The renderer's GL objects belong to the context that is about to go.
+    CXRenderPipeline::ReleaseGL();
 }

@@ -2,25 +2,31 @@
 
 #include <string>
 
-#include "platform/Services.h"
+#include "render/CXSpriteData.h"
 
-// A loaded texture.
-struct _MyBitmap {
-    int m_iReserved = 0;
-    pf::Texture* m_pTexture = nullptr;
-    int Width() const { return m_pTexture ? m_pTexture->width : 0; }
-    int Height() const { return m_pTexture ? m_pTexture->height : 0; }
-};
-
-struct _tVXSPRITE {
-    int m_iID = 0;
-    _MyBitmap* m_pBitmap = nullptr;
-};
-
-// The current screen's sprite definitions in numbered slots.
+// The current screen's sprite definitions, in load order, and the slot
+// table that drawing code reads them through (registry slot 2).
 class CXSprite {
 public:
-    _MyBitmap* Load(const std::string& name, int id, _MyBitmap* bitmap) { return bitmap; }
-    void MakeAppendSdf(int n) {}
-    _tVXSPRITE* GetAppendSDF(int slot) { return nullptr; }
+    CXSprite() = default;
+    ~CXSprite();
+    CXSprite(const CXSprite&) = delete;
+    CXSprite& operator=(const CXSprite&) = delete;
+
+    // Loads name + ".png" unless `bitmap` is given, then its definition under
+    // `id`. Returns the bitmap, so a caller can pass it again to skip the load.
+    _MyBitmap* Load(const std::string& name, int id, _MyBitmap* bitmap);
+    _tVXSPRITE* AppendSDF(_MyBitmap* bitmap, const std::string& name, int id);
+    _tVXSPRITE* AppendSDFEx(int id);
+    // Slot i becomes the definition loaded under id i (null where none was).
+    void MakeAppendSdf(int n);
+    _tVXSPRITE* GetAppendSDF(int slot);
+    // Frees the definitions' frames, modules and animations, then the array;
+    // textures stay. Returns null.
+    static _tVXSPRITE* ReleaseSDF(_tVXSPRITE* array, int count);
+
+    _tVXSPRITE* m_pSprite = nullptr;    // in load order
+    _tVXSPRITE** m_ppAppend = nullptr;  // the slot table
+    int m_nAppend = 0;
+    int m_nSprite = 0;
 };

@@ -1,0 +1,270 @@
+#include "render/CXRender2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "render/CXBlendMode.h"
+#include "render/CXGeometry.h"
+#include "render/CXPVRTVec.h"
+#include "render/CXRenderDevice.h"
+#include "render/CXRenderPipeline.h"
+#include "render/CXSpriteData.h"
+
+namespace {
+
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+constexpr float kFullTurn = 360.0f;
+constexpr float kHalfTurn = 180.0f;
+constexpr float kPercent = 100.0f;
+constexpr int kCodeHalf = 1;
+constexpr int kCodeFadeFirst = 2000, kCodeFadeLast = 2999;
+constexpr int kCodeAddFirst = 3000, kCodeAddLast = 3999;
+
+// Colour floats to bytes by truncation, kept within a byte.
+unsigned char toByte(float c) {
+    if (!(c > 0.0f)) return 0;
+    if (c >= 255.0f) return 255;
+    return static_cast<unsigned char>(c);
+}
+
+// Rectangle colours are 0-1: rounded to the nearest byte.
+unsigned char unitToByte(float c) {
+    return toByte(c * 255.0f + 0.5f);
+}
+
+void setVertex(tvertex& v, float x, float y, float u, float tv) {
+    v.x = x;
+    v.y = y;
+    v.z = 0.0f;
+    v.u = u;
+    v.v = tv;
+}
+
+void rotateQuad(tpoint& quad, float cx, float cy, float degrees) {
+    const double a = degrees * kRadiansPerDegree;
+    const double c = std::cos(a), s = std::sin(a);
+    for (tvertex& v : quad.m_vVertex) {
+        const double dx = v.x - cx, dy = v.y - cy;
+        v.x = static_cast<float>(cx + c * dx - s * dy);
+        v.y = static_cast<float>(cy + s * dx + c * dy);
+    }
+}
+
+// Flattens the quad toward its centre line: y about cy by rot.x, x about cx by rot.y.
+void tiltQuad(tpoint& quad, float cx, float cy, float rotX, float rotY) {
+    if (rotX != 0.0f) {
+        const double c = std::cos(rotX * kRadiansPerDegree);
+        for (tvertex& v : quad.m_vVertex) v.y = static_cast<float>(cy + c * (v.y - cy));
+    }
+    if (rotY != 0.0f) {
+        const double c = std::cos(rotY * kRadiansPerDegree);
+        for (tvertex& v : quad.m_vVertex) v.x = static_cast<float>(cx + c * (v.x - cx));
+    }
+}
+
+void projectQuad(tpoint& quad, float z) {
+    for (tvertex& v : quad.m_vVertex) {
+        v.x = CXGeometry::PROJ_X(v.x, z);
+        v.y = CXGeometry::PROJ_Y(v.y, z);
+    }
+}
+
+// The working copy's colour as its mode gives it.
+void resolveColour(XRenderDESC& work) {
+    work.m_vColor = CXBlendMode::Colour(work.m_iBlend, work.m_vColor, work.m_fAlpha);
+}
+
+// The mode a module's colour code asks for, with the colour and alpha it
+// brings; -1 for none.
+int codeMode(int code, PVRTVec4& colour, float& alpha) {
+    constexpr float white = 255.0f;
+    if (code >= kCodeFadeFirst && code <= kCodeFadeLast) {
+        const int step = code % kCodeFadeFirst;
+        colour = {white, white, white, static_cast<float>(step) * white / CXBlendMode::kFadeSteps};
+        return step + CXBlendMode::ID_BLEND_FADE_FIRST;
+    }
+    if (code >= kCodeAddFirst && code <= kCodeAddLast) {
+        alpha = static_cast<float>(code % kCodeAddFirst);
+        colour = {white, white, white, alpha};
+        return CXBlendMode::ID_BLEND_ADD;
+    }
+    if (code == kCodeHalf) return CXBlendMode::ID_BLEND_HALF;
+    return -1;
+}
+
+// The first key equal to the module's source corner, or null.
+const PVRTVec2* findKey(const XRenderDESC& desc, float u, float v) {
+    if (!desc.m_pModules) return nullptr;
+    const CXPVRTVec2 corner(u, v);
+    for (int k = 0; k < desc.m_nModules; ++k)
+        if (corner == desc.m_pModules[k]) return &desc.m_pModules[k];
+    return nullptr;
+}
+
+float growFactor(int percent) {
+    return percent != 0 ? (static_cast<float>(percent) + kPercent) / kPercent : 1.0f;
+}
+
+}  // namespace
+
+void CXRender2D::DrawSpriteSDF(_tVXSPRITE* sprite, PVRTVec3 pos, PVRTVec3 rot, PVRTVec3 scale, XRenderDESC* desc) {
+    if (!sprite || !desc || !sprite->m_pBitmap || !sprite->m_pAni) return;
+    if (desc->m_iSprite < 0 || desc->m_iSprite >= sprite->m_nAni) return;
+    const _tVXSPRITEANI& ani = sprite->m_pAni[desc->m_iSprite];
+    if (ani.m_nFrameCount <= 0 || !ani.m_pFrame) return;
+    if (desc->m_iFrame < 0 || desc->m_iFrame >= ani.m_nFrameCount) return;
+    const _tVXSPRITEFRAME& frame = ani.m_pFrame[desc->m_iFrame];
+    if (frame.m_nModules <= 0 || !frame.m_pModules) return;
+
+    XRenderDESC work = *desc;
+    work.m_pBitmap = sprite->m_pBitmap;
+    const int n = std::min(std::max(0, frame.m_iModuleEnd - frame.m_iModuleStart), frame.m_nModules);
+
+    // Frame-wide values.
+    const float sx = scale.x, sy = scale.y;
+    const bool mirrored = ((desc->m_iFlip + frame.m_iFlip) & 1) != 0;
+    const float side = mirrored ? -1.0f : 1.0f;
+    const float fx = static_cast<float>(frame.m_iOffsetX) * sx;
+    const float fy = static_cast<float>(frame.m_iOffsetY) * sy;
+    const float shear = static_cast<float>(frame.m_iShear) * sx * side;
+
+    for (int i = 0; i < n; ++i) {
+        const _tVXSPRITEMODULE& m = frame.m_pModules[i];
+        const float uL = static_cast<float>(m.m_iSrcLeft), vT = static_cast<float>(m.m_iSrcTop);
+        const float uR = static_cast<float>(m.m_iSrcRight), vB = static_cast<float>(m.m_iSrcBottom);
+        const float sw = uR - uL, sh = vB - vT;
+
+        const PVRTVec2* key = findKey(*desc, uL, vT);
+        if (key && desc->m_iModuleBlend == 0) continue;  // hidden by its key
+
+        float X = pos.x + fx + static_cast<float>(m.m_iOffsetX) * sx;
+        float Y = pos.y + fy + static_cast<float>(m.m_iOffsetY) * sy;
+
+        // Mode and colour: the module's code, overridden by m_iBlendEx, then by a key.
+        work.m_vColor = desc->m_vColor;
+        work.m_fAlpha = desc->m_fAlpha;
+        const int coded = codeMode(m.m_iColorCode, work.m_vColor, work.m_fAlpha);
+        int mode = coded >= 0 ? coded : desc->m_iBlend;
+        if (desc->m_iBlendEx != 0) {
+            mode = desc->m_iBlendEx;
+            work.m_vColor = desc->m_vColor;
+        }
+        if (key) {
+            mode = desc->m_iModuleBlend;
+            work.m_vColor = desc->m_vColor;
+        }
+        work.m_iBlend = mode;
+        resolveColour(work);
+
+        const float grow = growFactor(m.m_iScale) * growFactor(frame.m_iScale);
+        const float W = sw * sx * grow, H = sh * sy * grow;
+
+        float angle = rot.z + static_cast<float>(frame.m_iAngle + m.m_iAngle);
+        if (mirrored) {
+            float turned = kFullTurn - angle;
+            if (turned < 0.0f) turned += kFullTurn;
+            angle = std::fmod(turned, kFullTurn);
+        }
+
+        // Turn the anchor about the sprite position; mirroring is a half turn about y.
+        CXGeometry::SetRotationAxis(pos.x - W / 2.0f, pos.y - H / 2.0f, pos.z);
+        const float turnY = mirrored ? rot.y + kHalfTurn : rot.y;
+        CXGeometry::OnRotationf(X, Y, pos.z, static_cast<float>(rot.x * kRadiansPerDegree),
+                                static_cast<float>(turnY * kRadiansPerDegree),
+                                static_cast<float>(angle * kRadiansPerDegree));
+
+        const float X0 = X + static_cast<float>(frame.m_iShiftX) * sx * side;
+        const float Y0 = Y + static_cast<float>(frame.m_iShiftY) * sy;
+        const float mx = (mirrored != (m.m_iMirrorX != 0)) ? W : 0.0f;
+        const float my = m.m_iMirrorY != 0 ? H : 0.0f;
+        float lean = static_cast<float>(m.m_iLean) * sx * side;
+        // A zero-height module has no top edge to lean.
+        if (shear != 0.0f && sh != 0.0f)
+            lean += shear * std::fabs(static_cast<float>(frame.m_iOffsetY + m.m_iOffsetY)) / sh / sh;
+
+        tpoint quad;
+        setVertex(quad.m_vVertex[tpoint::ID_TOP_LEFT], X0 + mx + lean, Y0 + my, uL, vT);
+        setVertex(quad.m_vVertex[tpoint::ID_BOTTOM_LEFT], X0 + mx, Y0 + H - my, uL, vB);
+        setVertex(quad.m_vVertex[tpoint::ID_BOTTOM_RIGHT], X0 + W - mx, Y0 + H - my, uR, vB);
+        setVertex(quad.m_vVertex[tpoint::ID_TOP_RIGHT], X0 + W - mx + lean, Y0 + my, uR, vT);
+
+        const float cx = X0 + W / 2.0f, cy = Y0 + H / 2.0f;
+        if (angle != 0.0f) rotateQuad(quad, cx, cy, angle);
+        tiltQuad(quad, cx, cy, rot.x, rot.y);
+        if (desc->m_bProj) projectQuad(quad, desc->m_fProjZ);
+        DrawTexture(&quad, &work);
+    }
+}
+
+void CXRender2D::DrawSprite(float x, float y, float w, float h, float srcX, float srcY, float srcW, float srcH,
+                            XRenderDESC* desc, PVRTVec3 rot) {
+    if (!desc || !desc->m_pBitmap || !desc->m_pBitmap->m_pTexture) return;
+    const float right = std::min(srcX + srcW, static_cast<float>(desc->m_pBitmap->Width()));
+    const float bottom = std::min(srcY + srcH, static_cast<float>(desc->m_pBitmap->Height()));
+    const float left = std::max(0.0f, srcX), top = std::max(0.0f, srcY);
+
+    const float mx = desc->m_iFlip != 0 ? w : 0.0f;
+    tpoint quad;
+    setVertex(quad.m_vVertex[tpoint::ID_TOP_LEFT], x + mx, y, left, top);
+    setVertex(quad.m_vVertex[tpoint::ID_BOTTOM_LEFT], x + mx, y + h, left, bottom);
+    setVertex(quad.m_vVertex[tpoint::ID_BOTTOM_RIGHT], x + w - mx, y + h, right, bottom);
+    setVertex(quad.m_vVertex[tpoint::ID_TOP_RIGHT], x + w - mx, y, right, top);
+
+    XRenderDESC work = *desc;
+    resolveColour(work);
+    const float cx = x + w / 2.0f, cy = y + h / 2.0f;
+    if (rot.z != 0.0f) rotateQuad(quad, cx, cy, rot.z);
+    tiltQuad(quad, cx, cy, rot.x, 0.0f);
+    if (desc->m_bProj) projectQuad(quad, desc->m_fProjZ);
+    DrawTexture(&quad, &work);
+}
+
+void CXRender2D::DrawTexture(tpoint* quad, XRenderDESC* desc) {
+    if (!quad || !desc || !desc->m_pBitmap || !desc->m_pBitmap->m_pTexture) return;
+    const pf::Texture& texture = *desc->m_pBitmap->m_pTexture;
+    if (texture.width <= 0 || texture.height <= 0) return;
+
+    tpoint q = *quad;
+    const float gx = desc->m_fTexGrowX, gy = desc->m_fTexGrowY;
+    tvertex* v = q.m_vVertex;
+    v[tpoint::ID_TOP_LEFT].u -= gx;
+    v[tpoint::ID_BOTTOM_LEFT].u -= gx;
+    v[tpoint::ID_BOTTOM_RIGHT].u += gx;
+    v[tpoint::ID_TOP_RIGHT].u += gx;
+    v[tpoint::ID_TOP_LEFT].v -= gy;
+    v[tpoint::ID_TOP_RIGHT].v -= gy;
+    v[tpoint::ID_BOTTOM_LEFT].v += gy;
+    v[tpoint::ID_BOTTOM_RIGHT].v += gy;
+    CXRenderDevice::OnLandScape(q);
+
+    const unsigned char r = toByte(desc->m_vColor.x), g = toByte(desc->m_vColor.y);
+    const unsigned char b = toByte(desc->m_vColor.z), a = toByte(desc->m_vColor.w);
+    const float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
+    // Strip order: bottom-left, bottom-right, top-left, top-right.
+    constexpr int kStrip[4] = {tpoint::ID_BOTTOM_LEFT, tpoint::ID_BOTTOM_RIGHT, tpoint::ID_TOP_LEFT,
+                               tpoint::ID_TOP_RIGHT};
+    XRenderVertex strip[4];
+    for (int i = 0; i < 4; ++i) {
+        const tvertex& from = v[kStrip[i]];
+        strip[i] = {from.x, from.y, r, g, b, a, from.u / tw, from.v / th};
+    }
+    CXRenderPipeline::Submit(strip, texture.name, CXBlendMode::Pair(desc->m_iBlend));
+}
+
+void CXRender2D::DrawRect(float x, float y, float w, float h, PVRTVec4 colour, XRenderDESC* desc) {
+    const XBlendPair blend = desc ? CXBlendMode::Pair(desc->m_iBlend) : CXBlendMode::RectPair();
+    float left = x, top = y, right = x + w, bottom = y + h;
+    CXRenderDevice::OnLandScape(left, top);
+    CXRenderDevice::OnLandScape(right, bottom);
+    const unsigned char r = unitToByte(colour.x), g = unitToByte(colour.y);
+    const unsigned char b = unitToByte(colour.z), a = unitToByte(colour.w);
+    const XRenderVertex strip[4] = {
+        {left, bottom, r, g, b, a, 0.0f, 0.0f},
+        {right, bottom, r, g, b, a, 1.0f, 0.0f},
+        {left, top, r, g, b, a, 0.0f, 1.0f},
+        {right, top, r, g, b, a, 1.0f, 1.0f},
+    };
+    const unsigned white = CXRenderPipeline::WhiteTexture();
+    if (white) CXRenderPipeline::Submit(strip, white, blend);
+}
