@@ -7,16 +7,12 @@
 #include "data/CXMapLoader.h"
 #include "data/CXStateGlobalLoader.h"
 #include "platform/Log.h"
+#include "world/CXIDObject.h"
 #include "world/CXMapTile.h"
 #include "world/CXObj.h"
 #include "world/CXRenderCamera.h"
 
 namespace {
-
-// The dead-hero anchor: while the camera follows it, enemies are never clipped.
-constexpr int kDeadHeroAnchorID = 271;
-// The one kind of background-list object whose drawing is windowed.
-constexpr int kSpawnerID = 232;
 
 constexpr float kWideMapSort = 1.5f;  // boxes of the first two kinds and list 15
 constexpr float kTileMarginX = 6.0f, kTileMarginY = 4.0f;  // cells added to the tile window
@@ -32,7 +28,7 @@ enum class XWindow { None, MapSort, MapSortWide, Clip };
 struct XListRule {
     XWindow update;    // window of the update pass (lists 3, 4, 11: through the grids instead)
     XWindow draw;      // window of the registration for drawing
-    int iDrawOnlyID;   // non-zero: only objects of this id are tested for drawing
+    int iDrawOnlyID;   // non-zero: only objects of this id are tested for drawing (spawners)
     int bDepthSort;    // updated (and so drawn) in depth order
     int bAnchorFree;   // no window while the camera follows the dead-hero anchor
     int bBlocks;       // map tiles: those of a non-zero kind are the frame's blocks
@@ -40,7 +36,7 @@ struct XListRule {
 
 using W = XWindow;
 constexpr XListRule kListRules[CXObjManager::ID_LIST_MAX] = {
-    {W::None, W::MapSort, kSpawnerID, 0, 0, 0},  // 0 background layers
+    {W::None, W::MapSort, CXIDObject::ID_SPAWNER, 0, 0, 0},  // 0 background layers
     {W::MapSort, W::MapSort, 0, 0, 0, 0},        // 1 spawners
     {W::MapSortWide, W::None, 0, 0, 0, 0},       // 2 boxes, first kind
     {W::None, W::Clip, 0, 0, 0, 1},              // 3 tiles of layer 0
@@ -68,7 +64,7 @@ struct XFrameView {
     CXRenderCamera* camera = nullptr;
     CXObj* target = nullptr;
     PVRTVec3 focus;
-    bool anchor = false;  // the camera follows the dead-hero anchor
+    bool anchor = false;  // the camera follows the dead-hero anchor: enemies are never clipped
     PVRTVec2 mapSort;
 };
 
@@ -81,7 +77,7 @@ XFrameView currentView() {
     if (view.camera) {
         view.target = view.camera->m_pXTarget;
         view.focus = view.camera->m_vFocus;
-        view.anchor = view.target && view.target->m_iID == kDeadHeroAnchorID;
+        view.anchor = view.target && view.target->m_iID == CXIDObject::ID_PLAYER_DEAD;
     }
     return view;
 }
