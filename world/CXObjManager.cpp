@@ -180,8 +180,8 @@ void CXObjManager::OnTransformTiles() {
         const int wx = static_cast<int>(m_vTileWindow.x), wy = static_cast<int>(m_vTileWindow.y);
         col0 = col - wx;
         col1 = col + wx;
-        // While the camera rests at the left edge or waits at a pit, the
-        // tiles of every row are kept moving, over a wider strip.
+        // At the world's left edge or while the camera does not follow,
+        // every row is taken, over a wider strip of columns.
         if (view.camera->m_bFollow && view.camera->m_vPos.x != 0.0f) {
             row0 = std::max(row - wy, 0);
             row1 = std::min(row + wy, rows);
@@ -213,13 +213,16 @@ void CXObjManager::OnTransformList(int type) {
     // Walk a copy: objects created during the walk join this list next frame.
     m_vecXWalk.assign(m_listXObj[type].begin(), m_listXObj[type].end());
     if (rule.bDepthSort) sortByDepth(m_vecXWalk, m_vecXMerge);
-    const XFrameView view = currentView();
-    const bool windowed = rule.update != XWindow::None && view.target && !(rule.bAnchorFree && view.anchor);
-    const PVRTVec2 half = rule.update == XWindow::MapSortWide ? view.mapSort * kWideMapSort : view.mapSort;
     for (size_t i = 0; i < m_vecXWalk.size(); ++i) {
         CXObj* obj = m_vecXWalk[i];
         if (!obj) continue;
-        if (windowed && obj->m_bClipping && isOutside(obj, view.focus, half)) continue;
+        if (rule.update != XWindow::None && obj->m_bClipping) {
+            // Read per object: an update may change the camera's target.
+            const XFrameView view = currentView();
+            const PVRTVec2 half = rule.update == XWindow::MapSortWide ? view.mapSort * kWideMapSort : view.mapSort;
+            const bool windowed = view.target && !(rule.bAnchorFree && view.anchor);
+            if (windowed && isOutside(obj, view.focus, half)) continue;
+        }
         obj->OnTransform();
         obj->IncCurTick();
         AddObject(obj);
@@ -234,7 +237,8 @@ void CXObjManager::AddObject(CXObj* obj) {
         return;
     }
     const XListRule& rule = kListRules[type];
-    // Blocks are collected whatever the drawing window says.
+    // Blocks are collected whatever the drawing window says. The tile lists
+    // hold map tiles only: the stage map is their one maker.
     if (rule.bBlocks && static_cast<const CXMapTile*>(obj)->m_iTileKind != 0) {
         m_vecXBlock.push_back({obj});
         m_nXBlock = static_cast<int>(m_vecXBlock.size());
