@@ -1,6 +1,7 @@
 #include "world/CXObjManager.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "app/CXSystems.h"
@@ -37,21 +38,21 @@ struct XListRule {
 using W = XWindow;
 constexpr XListRule kListRules[CXObjManager::ID_LIST_MAX] = {
     {W::None, W::MapSort, CXIDObject::ID_SPAWNER, 0, 0, 0},  // 0 background layers
-    {W::MapSort, W::MapSort, 0, 0, 0, 0},        // 1 spawners
-    {W::MapSortWide, W::None, 0, 0, 0, 0},       // 2 boxes, first kind
-    {W::None, W::Clip, 0, 0, 0, 1},              // 3 tiles of layer 0
-    {W::None, W::Clip, 0, 0, 0, 1},              // 4 tiles of layers 1 and 2
-    {W::MapSortWide, W::None, 0, 0, 0, 0},       // 5 boxes, second kind
-    {W::MapSort, W::None, 0, 1, 0, 0},           // 6 boxes, third kind
-    {W::MapSort, W::Clip, 0, 0, 0, 0},           // 7 items
-    {W::MapSort, W::Clip, 0, 0, 0, 0},           // 8 shadows
-    {W::MapSort, W::MapSort, 0, 0, 1, 0},        // 9 enemies
-    {W::MapSort, W::None, 0, 0, 0, 0},           // 10 heroes and pets
-    {W::None, W::Clip, 0, 0, 0, 1},              // 11 special tiles
-    {W::None, W::Clip, 0, 0, 0, 0},              // 12 enemy shots
-    {W::None, W::Clip, 0, 0, 0, 0},              // 13 hero shots
-    {W::None, W::Clip, 0, 1, 0, 0},              // 14 effects
-    {W::MapSortWide, W::None, 0, 0, 0, 0},       // 15 spare
+    {W::MapSort, W::MapSort, 0, 0, 0, 0},                    // 1 spawners
+    {W::MapSortWide, W::None, 0, 0, 0, 0},                   // 2 boxes, first kind
+    {W::None, W::Clip, 0, 0, 0, 1},                          // 3 tiles of layer 0
+    {W::None, W::Clip, 0, 0, 0, 1},                          // 4 tiles of layers 1 and 2
+    {W::MapSortWide, W::None, 0, 0, 0, 0},                   // 5 boxes, second kind
+    {W::MapSort, W::None, 0, 1, 0, 0},                       // 6 boxes, third kind
+    {W::MapSort, W::Clip, 0, 0, 0, 0},                       // 7 items
+    {W::MapSort, W::Clip, 0, 0, 0, 0},                       // 8 shadows
+    {W::MapSort, W::MapSort, 0, 0, 1, 0},                    // 9 enemies
+    {W::MapSort, W::None, 0, 0, 0, 0},                       // 10 heroes and pets
+    {W::None, W::Clip, 0, 0, 0, 1},                          // 11 special tiles
+    {W::None, W::Clip, 0, 0, 0, 0},                          // 12 enemy shots
+    {W::None, W::Clip, 0, 0, 0, 0},                          // 13 hero shots
+    {W::None, W::Clip, 0, 1, 0, 0},                          // 14 effects
+    {W::MapSortWide, W::None, 0, 0, 0, 0},                   // 15 spare
 };
 
 // Update order: a list may create objects in any later list and see them
@@ -87,11 +88,11 @@ CXMapLoader* currentMap() {
     return systems ? systems->m_pXMapLoader : nullptr;
 }
 
-// Points on the border are inside.
 bool isTileList(int type) {
     return type >= 0 && type < CXObjManager::ID_LIST_MAX && kListRules[type].bBlocks;
 }
 
+// Points on the border are inside.
 bool isOutside(const CXObj* obj, PVRTVec3 centre, PVRTVec2 half) {
     const float x = obj->m_vPos.x, y = obj->m_vPos.y;
     return x < centre.x - half.x || x > centre.x + half.x || y > centre.y + half.y || y < centre.y - half.y;
@@ -300,7 +301,8 @@ void CXObjManager::DestroyQueued() {
     m_vecXGone.clear();
     for (CXObj* obj : m_vecXDeleting)
         if (obj) m_vecXGone.push_back(obj);
-    std::sort(m_vecXGone.begin(), m_vecXGone.end());
+    // std::less: a total order on pointers to unrelated objects.
+    std::sort(m_vecXGone.begin(), m_vecXGone.end(), std::less<>());
     m_vecXGone.erase(std::unique(m_vecXGone.begin(), m_vecXGone.end()), m_vecXGone.end());
 
     for (auto& list : m_listXObj) std::erase_if(list, [this](const CXObj* o) { return IsGone(o); });
@@ -310,7 +312,7 @@ void CXObjManager::DestroyQueued() {
     m_vecXDone.assign(m_vecXGone.size(), 0);
     for (CXObj* obj : m_vecXDeleting) {
         if (!obj) continue;
-        const size_t at = static_cast<size_t>(std::lower_bound(m_vecXGone.begin(), m_vecXGone.end(), obj) -
+        const size_t at = static_cast<size_t>(std::lower_bound(m_vecXGone.begin(), m_vecXGone.end(), obj, std::less<>()) -
                                               m_vecXGone.begin());
         if (m_vecXDone[at]) continue;
         m_vecXDone[at] = 1;
@@ -321,7 +323,7 @@ void CXObjManager::DestroyQueued() {
 }
 
 bool CXObjManager::IsGone(const CXObj* obj) const {
-    return std::binary_search(m_vecXGone.begin(), m_vecXGone.end(), obj);
+    return std::binary_search(m_vecXGone.begin(), m_vecXGone.end(), obj, std::less<>());
 }
 
 void CXObjManager::ForgetGone() {
