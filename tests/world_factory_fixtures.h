@@ -50,6 +50,8 @@ protected:
         m_fs->files["state_player.txt"] = kPlayerText;
         m_fs->files["state_enemy.txt"] = kEnemyText;
         m_fs->files["state_object.txt"] = kObjectText;
+        m_fs->files["state_pet.txt"] = "#\n";
+        m_fs->files["state_stage.txt"] = "#\n";
 
         m_games = std::make_unique<CXSystemsGames>();
         m_games->Create(0);
