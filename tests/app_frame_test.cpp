@@ -141,6 +141,24 @@ TEST(GameFlow, BackKeyOpensTheExitQuestionOnlyOnTitleAndShop) {
     EXPECT_EQ(records[150].backKey, 1);  // title, no popup open
 }
 
+TEST(GameFlow, TheExitQuestionEndsTheProgramOnOkAndClosesOnCancel) {
+    std::vector<pf::ScriptEvent> script = {{150, Kind::Back}};
+    auto cancel = tap(160, 540, 470);
+    auto withCancel = script;
+    withCancel.insert(withCancel.end(), cancel.begin(), cancel.end());
+    const auto cancelled = runGame(200, withCancel);
+    EXPECT_EQ(cancelled[158].backKey, 1);
+    EXPECT_EQ(cancelled[165].backKey, 0);
+    EXPECT_EQ(cancelled.size(), 200u);
+
+    auto ok = tap(160, 745, 470);
+    script.insert(script.end(), ok.begin(), ok.end());
+    const auto exited = runGame(200, script);
+    // OK sets the exit flag; the next frame ends the program.
+    EXPECT_EQ(exited.size(), 163u);
+    EXPECT_EQ(exited.back().view, 0);
+}
+
 TEST(GameFlow, ContentScaleFollowsTheFrameHeight) {
     const std::pair<int, int> frames[] = {{1920, 1080}, {2560, 1080}, {1280, 720}};
     const float scales[] = {1.5f, 1.5f, 1.0f};

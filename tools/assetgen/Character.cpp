@@ -413,10 +413,12 @@ void drawHero(cairo_t* cr, const Json& op) {
     cairo_translate(cr, num(op, "x", 0), num(op, "y", 0));
     const double k = num(op, "scale", 1);
     cairo_scale(cr, k, k);
-    // Ground shadow under the feet.
-    ellipse(cr, 0, 0, 15, 3.5);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
-    cairo_fill(cr);
+    // Ground shadow under the feet (left out for figures turned off their feet).
+    if (op.value("shadow", true)) {
+        ellipse(cr, 0, 0, 15, 3.5);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+        cairo_fill(cr);
+    }
     const double hipY = b.hipY + p.bob;
     // Back to front: back leg, cape, back arm, front leg, torso, head, front arm and weapon.
     leg(cr, s, -3, hipY, p.legB, p.kneeB, true);

@@ -234,7 +234,7 @@ const std::map<std::string, OpFn>& ops() {
         {"line", opLine},         {"arc", opArc},           {"star", opStar},       {"text", opText},
         {"group", opGroup},       {"panel", drawPanel},     {"button", drawButton}, {"coin", drawCoin},
         {"gem", drawGem},         {"heart", drawHeart},     {"spinner", drawSpinner}, {"hero", drawHero},
-        {"cloud", drawCloud},     {"tree", drawTree},       {"shine", drawShine},
+        {"cloud", drawCloud},     {"tree", drawTree},       {"shine", drawShine},     {"title", drawTitle},
     };
     return table;
 }

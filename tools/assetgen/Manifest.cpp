@@ -185,7 +185,26 @@ bool loadSheet(const std::string& path, SheetDef& out) {
         pf::log("Error assetgen: %s is not valid JSON", path.c_str());
         return false;
     }
-    return parseSheet(entry, out);
+    // Included files (paths relative to this one) lay the ground; this file's own keys win.
+    Json merged = Json::object();
+    const std::string dir = path.substr(0, path.find_last_of('/') + 1);
+    for (const Json& inc : entry.value("include", Json::array())) {
+        std::string incText;
+        if (!inc.is_string() || !readText(dir + inc.get<std::string>(), incText)) {
+            pf::log("Error assetgen: %s includes %s, which cannot be read", path.c_str(), inc.dump().c_str());
+            return false;
+        }
+        const Json included = Json::parse(incText, nullptr, false, true);
+        if (included.is_discarded()) {
+            pf::log("Error assetgen: %s is not valid JSON", inc.get<std::string>().c_str());
+            return false;
+        }
+        merged.merge_patch(included);
+    }
+    Json own = entry;
+    own.erase("include");
+    merged.merge_patch(own);
+    return parseSheet(merged, out);
 }
 
 }  // namespace assetgen

@@ -327,7 +327,6 @@ bool composeTrack(const Json& track, Track& out) {
     out.loop = track.value("loop", true);
     const double bpm = num(track, "bpm", 120);
     const double stepSamples = std::round(out.rate * 60.0 / bpm / 4.0);
-    out.barSamples = static_cast<long long>(stepSamples) * kStepsPerBar;
     const Json sections = track.value("sections", Json::object());
     const Json order = track.value("order", Json::array());
     const Json voices = track.value("voices", Json::array());

@@ -13,7 +13,6 @@ struct Track {
     std::vector<float> samples;  // mono at the track rate
     int rate = 44100;
     bool loop = true;
-    long long barSamples = 0;    // length of one bar
 };
 
 // The rendered track. A looping track is rendered around a circle: notes

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "tools/assetgen/Draw.h"
+#include "tools/assetgen/Fonts.h"
 
 namespace assetgen {
 
@@ -264,6 +267,75 @@ void drawShine(cairo_t* cr, const Json& op) {
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
     cairo_fill(cr);
+}
+
+void drawTitle(cairo_t* cr, const Json& op) {
+    const std::string text = op.value("text", std::string());
+    cairo_font_face_t* face = Fonts::face(op.value("font", std::string("bold")));
+    if (text.empty() || !face) return;
+    const double cx = num(op, "cx"), cy = num(op, "cy"), size = num(op, "size", 120);
+    const double radius = num(op, "arc", 0);  // 0: a straight line
+    const double spacing = num(op, "spacing", 0);
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, size);
+    // Letter advances, then the pen position and turn of every letter.
+    std::vector<std::string> letters;
+    std::vector<double> advances;
+    double total = 0;
+    for (char ch : text) {
+        letters.emplace_back(1, ch);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, letters.back().c_str(), &e);
+        advances.push_back(e.x_advance + spacing);
+        total += e.x_advance + spacing;
+    }
+    total -= spacing;
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    const double baselineDrop = (fe.ascent - fe.descent) / 2 * 0.8;
+    auto letterPath = [&](double dx, double dy) {
+        double pen = -total / 2;
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            const double mid = pen + advances[i] / 2;
+            const double a = radius > 0 ? mid / radius : 0;
+            const double x = cx + (radius > 0 ? radius * std::sin(a) : mid);
+            const double y = cy + (radius > 0 ? radius * (1 - std::cos(a)) : 0);
+            cairo_save(cr);
+            cairo_translate(cr, x + dx, y + dy);
+            cairo_rotate(cr, a);
+            cairo_text_extents_t e;
+            cairo_text_extents(cr, letters[i].c_str(), &e);
+            cairo_move_to(cr, -e.x_advance / 2, baselineDrop);
+            cairo_text_path(cr, letters[i].c_str());
+            cairo_restore(cr);
+            pen += advances[i];
+        }
+    };
+    const Rgba outer = color(op, "outline", "#2a0e00"), mid = color(op, "rim", "#ff8a1a");
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // Shadow, outer outline, coloured rim, gradient face, then a gloss on the upper half.
+    letterPath(size * 0.04, size * 0.08);
+    cairo_set_line_width(cr, size * 0.24);
+    source(cr, {0, 0, 0, 0.35});
+    cairo_stroke_preserve(cr);
+    cairo_fill(cr);
+    letterPath(0, 0);
+    cairo_set_line_width(cr, size * 0.22);
+    source(cr, outer);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, size * 0.11);
+    source(cr, mid);
+    cairo_stroke_preserve(cr);
+    if (!setPaint(cr, op.value("fill", Json())))
+        vertical(cr, cy - size * 0.6, cy + size * 0.3, {1, 0.97, 0.6, 1}, {1, 0.62, 0.1, 1});
+    cairo_fill_preserve(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    cairo_rectangle(cr, cx - total, cy - size, total * 2, size * 0.75);
+    source(cr, {1, 1, 1, 0.28});
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_new_path(cr);
 }
 
 }  // namespace assetgen

@@ -17,6 +17,7 @@ void drawSpinner(cairo_t* cr, const nlohmann::json& op);  // ring of dots, one l
 void drawCloud(cairo_t* cr, const nlohmann::json& op);
 void drawTree(cairo_t* cr, const nlohmann::json& op);
 void drawShine(cairo_t* cr, const nlohmann::json& op);    // sunburst rays
+void drawTitle(cairo_t* cr, const nlohmann::json& op);    // game-logo lettering along an arc
 void drawHero(cairo_t* cr, const nlohmann::json& op);     // posable character (Character.cpp)
 
 }  // namespace assetgen

@@ -1,6 +1,5 @@
 #include "tools/assetgen/SdfWriter.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -146,20 +145,6 @@ std::vector<std::uint8_t> encodeSdf(const SdfDefinition& definition) {
     }
     if (!enc.ok()) return {};
     return out;
-}
-
-bool writeSdf(const std::string& path, const SdfDefinition& definition) {
-    const std::vector<std::uint8_t> bytes = encodeSdf(definition);
-    if (bytes.empty()) return false;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        pf::log("Error writeSdf: cannot open %s", path.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) pf::log("Error writeSdf: cannot write %s", path.c_str());
-    return written && closed;
 }
 
 }  // namespace assetgen

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 // Writer of the binary sprite-definition format (".sdf"). Every value given
@@ -62,8 +61,5 @@ bool sdfStoredValue(int pixels, int percent, int& stored);
 
 // The file bytes; empty (with one log line) when a value cannot be stored.
 std::vector<std::uint8_t> encodeSdf(const SdfDefinition& definition);
-
-// encodeSdf written to `path`; false with one log line on failure.
-bool writeSdf(const std::string& path, const SdfDefinition& definition);
 
 }  // namespace assetgen
