@@ -107,6 +107,10 @@ bool ApplyShoot(CXShoot& s, XInit field, float f) {
 bool ApplyBox(CXBox& b, XInit field, float f) {
     const int i = static_cast<int>(f);
     switch (field) {
+        case XInit::AttackBox:
+            b.SetAttack();
+            b.SetCollide();
+            return true;
         case XInit::BoxKind: b.m_iBoxKind = i; return true;
         case XInit::Breakable: b.m_bBreakable = i; return true;
         case XInit::PlainAnim: b.m_bPlainAnim = i; return true;
