@@ -170,10 +170,11 @@ TEST_F(SpawnerTest, HeroLeavesTheAnchorPhaseWithoutNewEnemies) {
     Tick(spawner);
     ASSERT_EQ(List(9).size(), 1u);
     CXObj* anchor = CXCreateObj::Set(271);
+    CXObj* later = CXCreateObj::Set(2);  // made first, so it cannot take the old hero's place
     Camera().m_pXTarget = anchor;
     hero->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
     Manager().OBM_MessageProc();
-    Camera().m_pXTarget = CXCreateObj::Set(2);  // some later target
+    Camera().m_pXTarget = later;
     for (int tick = 0; tick < 600; ++tick) Tick(spawner);
     EXPECT_EQ(List(9).size(), 1u);
 }
