@@ -194,7 +194,7 @@ TEST(StageCompiler, NumbersDrawnTilesByTheirSheetCellAndPlacesTheRestAfterTheShe
     const auto block = [&](int layer, int r, int c) { return m.blocks.at(static_cast<size_t>(m.at(layer, r, c))); };
     EXPECT_GT(m.at(1, 3, 0), 4);
     //                                   kind  object  item  motion
-    const std::array<int, 4> hero = {0, 1000, 0, 0}, enemy = {0, 3, 1, 2}, coin = {0, 0, 1, 0},
+    const std::array<int, 4> hero = {0, 1001, 0, 0}, enemy = {0, 3, 1, 2}, coin = {0, 0, 1, 0},
                              heart = {0, 0, 502, 2}, flag = {0, 0, 1004, 3}, crate = {0, 512, 0, 0},
                              checkpoint = {23, 0, 0, 0}, goal = {14, 0, 0, 0}, pit = {15, 0, 0, 0};
     const auto fields = [](const std::array<int, 13>& b) { return std::array<int, 4>{b[4], b[5], b[6], b[7]}; };

@@ -1,20 +1,100 @@
 #include "ui/CXViewBattle.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/CXSystems.h"
 #include "app/CXSystemsGames.h"
+#include "data/CXMapLoader.h"
 #include "host/CXGameInBuy.h"
-#include "render/CXRender2D.h"
+#include "net/CXGameServer.h"
+#include "platform/Log.h"
+#include "render/CXSprite.h"
+#include "render/CXSpriteManager.h"
+#include "render/CXSystemInitial.h"
 #include "save/CXFileIO.h"
 #include "ui/CXRenderTestUI.h"
 #include "ui/CXRenderUI.h"
+#include "world/CXCreateObj.h"
+#include "world/CXObj.h"
+#include "world/CXObjManager.h"
+#include "world/CXRenderCamera.h"
+#include "world/CXStageManager.h"
+
+namespace {
+
+// A sprite file and the slot it is loaded into. `kept` names the slot of the
+// shared sprite manager that keeps its texture across battles, or -1.
+struct SpriteFile {
+    const char* name;
+    int slot;
+    int kept = -1;
+};
+
+// Effects, shots and interface sheets, in loading order, after the hero, the
+// pet and the zone's pictures.
+constexpr SpriteFile kBattleSprites[] = {
+    {"fx_hit01", 178},        {"fx_target01", 179},     {"fx_target02", 180},   {"fx_target03", 181},
+    {"fx_target04", 182},     {"fx_target05", 183},     {"fx_attack01", 186},   {"fx_attack02", 187},
+    {"fx_attack03", 188},     {"fx_base01", 184},       {"fx_base02", 185},     {"fx_boom01", 189},
+    {"fx_boom02", 190},       {"fx_boom03", 191},       {"fx_boom04", 192},     {"fx_gold01", 193},
+    {"shoot_player01", 195},  {"shoot_player02", 196},  {"shoot_player03", 197}, {"ui_game01", 208},
+    {"ui_game02", 209},       {"ui_game03", 210},       {"fx_arrowgo", 194},    {"game_ui_button", 205, 0},
+    {"game_ui01", 206, 1},    {"ui_combo", 207},        {"ui_button_pause", 211}, {"ui_game_result", 215},
+    {"ui_popup01", 216},      {"ui_item_font", 217},
+};
+
+// The items, after the stage's own sprites.
+constexpr SpriteFile kItemSprites[] = {
+    {"ui_item01", 198},           {"ui_item02", 199},           {"ui_item_effective01", 200},
+    {"ui_item_effective02", 201}, {"ui_item_effective03", 202}, {"ui_item_effective04", 203},
+    {"ui_item_effective05", 204},
+};
+
+// The background bands: 20 pictures of 2048 units side by side, the far one
+// (id 234, the zone's second picture) above the near one (id 233).
+constexpr int kBandPictures = 20;
+constexpr float kBandStep = 2048.0f;
+struct Band {
+    int id;
+    float y;
+};
+constexpr Band kBands[] = {{234, 744.0f}, {233, 1284.0f}};
+
+// Spawner and item codes of the map's blocks.
+constexpr int kCodeBox = 500;
+constexpr int kCodeHero = 1000;
+constexpr int kCodeEnd = 1500;
+constexpr int kItemEffective = 500;
+constexpr int kItemBoxObject = 1000;
+
+std::string numbered(const char* stem, int n) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%s%02d", stem, n);
+    return buffer;
+}
+
+CXGameServer* gameServer() {
+    CXSystemsGames* games = CXSystemsGames::ms_pSingleton;
+    return games ? games->m_pXGameServer : nullptr;
+}
+
+void loadMapSprite(CXSprite* sprite, const std::string& name, int slot) {
+    pf::log("CXViewBattle::OnLoadTexture: %s \n", name.c_str());
+    sprite->Load(name, slot, nullptr);
+}
+
+}  // namespace
 
 void CXViewBattle::Initialize() {
     if (CXGameInBuy* buy = CXGameInBuy::ms_pSingleton) buy->OnVisibleAdView(1);
     CXViewEntry::Initialize();
+    // The map is read after the state tables; the object and stage managers exist before the HUD.
     BuildSystems({1, 0, 2, 3, 5, 6, 4, 11, 12, 13, 7, 10});
 }
 
 void CXViewBattle::Release() {
+    CXViewEntry::Release();
     ReleaseSystems();
 }
 
@@ -26,18 +106,119 @@ void CXViewBattle::OnLoadParams() {
     CXSystems* systems = CXSystems::ms_pSingleton;
     systems->m_pXRenderUI->SetView(this);
     systems->m_pXRenderTestUI->SetView(this);
+    systems->m_pXStageManager->SetParams();
     CXSystemsGames::ms_pSingleton->m_pXFileIO->LoadOptionAndApplyVolume();
+}
+
+bool CXViewBattle::OnLoadTexture() {
+    CXSprite* sprite = CXSystems::ms_pSingleton->m_pXSprite;
+    const CXGameServer* server = gameServer();
+    const int hero = server ? server->m_XUserInfo.m_iMyCharacter : 0;
+    const int pet = server ? server->m_XUserInfo.m_iMyPet : 0;
+    const int zone = server ? server->m_iStage / ID_STAGES_PER_ZONE : 0;
+
+    // A choice outside the catalogue (a damaged save) would land in another
+    // object's slot, or below slot 0 where nothing frees it: load nothing for it.
+    if (hero >= 0 && hero < ID_HERO_COUNT) sprite->Load(numbered("player", hero + 1), ID_SLOT_HERO + hero, nullptr);
+    else pf::log("Error CXViewBattle::OnLoadTexture: hero %d out of range", hero);
+    pf::log("Pet Loading: %d \n", pet);
+    if (pet >= 0 && pet < ID_PET_COUNT) sprite->Load(numbered("pet", pet + 1), ID_SLOT_PET + pet, nullptr);
+    else pf::log("Error CXViewBattle::OnLoadTexture: pet %d out of range", pet);
+    sprite->Load(numbered("backgnd", zone + 1) + "_01", 0, nullptr);
+    sprite->Load(numbered("backgnd", zone + 1) + "_02", 1, nullptr);
+    sprite->Load(numbered("tile_stage", zone + 1), ID_SLOT_TILES, nullptr);
+
+    CXSpriteManager* kept = nullptr;
+    if (CXSystemsGames* games = CXSystemsGames::ms_pSingleton; games && games->m_pXSystemInitial)
+        kept = games->m_pXSystemInitial->m_pSpriteManager;
+    for (const SpriteFile& file : kBattleSprites) {
+        if (file.kept >= 0 && kept) {
+            // Loaded once per run: the kept texture is reused and kept again.
+            _MyBitmap*& bitmap = kept->m_pMyBitmap[file.kept];
+            bitmap = sprite->Load(file.name, file.slot, bitmap);
+        } else {
+            sprite->Load(file.name, file.slot, nullptr);
+        }
+    }
+    OnLoadTexureMap();
+    for (const SpriteFile& file : kItemSprites) sprite->Load(file.name, file.slot, nullptr);
+    sprite->MakeAppendSdf(ID_SLOT_COUNT);
+    return true;
+}
+
+void CXViewBattle::OnLoadTexureMap() {
+    CXSystems* systems = CXSystems::ms_pSingleton;
+    CXMapLoader* map = systems->m_pXMapLoader;
+    CXSprite* sprite = systems->m_pXSprite;
+    for (const auto& layer : map->m_pBlockAtt) {
+        // Rows from the bottom up, each from the left, as the stage is built.
+        for (auto row = layer.rbegin(); row != layer.rend(); ++row) {
+            for (const int v : *row) {
+                if (v <= 0 || v >= static_cast<int>(map->m_pXMapBlock.size())) continue;
+                const XMapBlock& block = map->m_pXMapBlock[static_cast<size_t>(v)];
+                if (block.iAtt != 0) continue;
+                const int c = block.iObject, i = block.iItem;
+                if (c >= 1 && c < kCodeBox) {
+                    loadMapSprite(sprite, numbered("enemy", c), ID_SLOT_ENEMY + c);
+                } else if (c >= kCodeBox && c < kCodeHero) {
+                    loadMapSprite(sprite, numbered("box", c - kCodeBox), ID_SLOT_BOX + (c - kCodeBox));
+                } else if (c >= kCodeHero && c < kCodeEnd) {
+                    pf::log("c_iPlayerID !!!! %d \n", c);  // the hero's sprite is loaded already
+                } else if (c == 0 && i >= 1 && i < kItemEffective) {
+                    loadMapSprite(sprite, numbered("ui_item", 1), ID_SLOT_COIN);
+                } else if (c == 0 && i >= kItemEffective && i < kItemBoxObject) {
+                    loadMapSprite(sprite, numbered("ui_item_effective", i - kItemEffective),
+                                  ID_SLOT_EFFECTIVE + (i - kItemEffective));
+                } else if (c == 0 && i >= kItemBoxObject && i < kCodeEnd) {
+                    loadMapSprite(sprite, numbered("boxobj", i - kItemBoxObject), ID_SLOT_BOXOBJ + (i - kItemBoxObject));
+                }
+            }
+        }
+    }
+}
+
+bool CXViewBattle::OnLoadObjects() {
+    CXSystems::ms_pSingleton->m_pXMapLoader->SetMap();
+    for (const Band& band : kBands) {
+        for (int n = 0; n < kBandPictures; ++n) {
+            CXObj* picture = CXCreateObj::Set(band.id);
+            if (!picture) continue;
+            picture->m_vPos = PVRTVec3(n * kBandStep, band.y, 0.0f);
+            picture->m_vScale = PVRTVec3(1.0f, 1.0f, 0.0f);
+        }
+    }
+    return true;
+}
+
+void CXViewBattle::OnRunning() {
+    CXSystems* systems = CXSystems::ms_pSingleton;
+    CXRenderUI* hud = systems->m_pXRenderUI;
+    hud->OnMovePopUpPause();  // the pause menu's step
+    hud->OnDrawPopUpPause();  // and its drawing
+    if (!hud->m_bPause) {
+        CXViewEntry::OnRunning();
+        return;
+    }
+    // Paused: the world, the camera, the stage flow and the HUD stand still,
+    // and without OnState no fade runs and no view switch happens.
+    systems->m_pXRenderTestUI->OnTransform();
+    systems->m_pXRenderTestUI->OnRender2D();
+    ++m_nTick;
 }
 
 void CXViewBattle::OnTransform() {
     CXSystems* systems = CXSystems::ms_pSingleton;
-    systems->m_pXRenderUI->OnTransform();
+    systems->m_pXStageManager->OnTransform();  // clear, restart, weather
+    systems->m_pXRenderCamera->OnTransform();  // follows the hero
+    systems->m_pXObjManager->OnTransform();    // the world's update pass
+    systems->m_pXRenderUI->OnTransform();      // the HUD's logic
     systems->m_pXRenderTestUI->OnTransform();
 }
 
 void CXViewBattle::OnRender2D() {
     CXSystems* systems = CXSystems::ms_pSingleton;
-    CXRender2D::DrawRect(0.0f, 0.0f, 1280.0f, 720.0f, PVRTVec4(0.45f, 0.7f, 0.95f, 1.0f), nullptr);
-    systems->m_pXRenderUI->OnRender2D();
+    systems->m_pXObjManager->OnRender2D();      // the world in depth order
+    systems->m_pXRenderUI->OnRender2D();        // the HUD over it
     systems->m_pXRenderTestUI->OnRender2D();
+    systems->m_pXObjManager->OBM_MessageProc();  // end-of-frame checks and deletions
 }

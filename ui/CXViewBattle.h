@@ -2,12 +2,38 @@
 
 #include "app/CXViewEntry.h"
 
+// The view in which a stage is played (view id 1): builds the registry with
+// everything a battle needs, loads the hero's, pet's, zone's and stage's
+// sprites under the loading screen, builds the stage from its map, then runs
+// the world and the HUD every frame, freezing the world while paused.
 class CXViewBattle : public CXViewEntry {
 public:
+    static constexpr int ID_STAGES_PER_ZONE = 10;  // ten stages share a background set and a tile sheet
+    static constexpr int ID_HERO_COUNT = 4;
+    static constexpr int ID_PET_COUNT = 14;
+
+    // Sprite slots the battle's objects are drawn from.
+    static constexpr int ID_SLOT_HERO = 4;         // + the hero index
+    static constexpr int ID_SLOT_ENEMY = 7;        // + the enemy code
+    static constexpr int ID_SLOT_PET = 113;        // + the pet index
+    static constexpr int ID_SLOT_BOX = 126;        // + the box number
+    static constexpr int ID_SLOT_BOXOBJ = 151;     // + the box object number
+    static constexpr int ID_SLOT_TILES = 175;
+    static constexpr int ID_SLOT_COIN = 198;
+    static constexpr int ID_SLOT_EFFECTIVE = 199;  // + the effect item number
+    static constexpr int ID_SLOT_COUNT = 219;
+
+    ~CXViewBattle() override = default;
     void Initialize() override;
     void Release() override;
     void OnLoading() override;
-    void OnLoadParams() override;
+    void OnRunning() override;
     void OnTransform() override;
     void OnRender2D() override;
+    bool OnLoadTexture() override;
+    void OnLoadParams() override;
+    bool OnLoadObjects() override;
+
+    // The sprites the stage's map names: enemies, boxes, items and box objects.
+    void OnLoadTexureMap();
 };

@@ -34,7 +34,10 @@ int Parse(const std::string& word);
 // Spawner codes and item codes of the map format.
 namespace code {
 constexpr int kBox = 500;    // box spawner N is 500 + N
-constexpr int kHero = 1000;
+// The hero spawner: the game adds the chosen hero's index (from 0) to the
+// code less 1000 and looks that number up among the hero records, which
+// count from 1.
+constexpr int kHero = 1001;
 constexpr int kBoxObject = 1000;  // item code of box object N
 constexpr int kEffectItem = 500;  // item codes 501-505: the effect items
 }  // namespace code
