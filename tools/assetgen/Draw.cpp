@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Recipes.h"
+#include "tools/assetgen/WorldRecipes.h"
 
 namespace assetgen {
 
@@ -365,11 +366,11 @@ void drawOps(cairo_t* cr, const Json& list) {
 void drawOp(cairo_t* cr, const Json& op) {
     const std::string name = op.value("op", std::string());
     auto it = ops().find(name);
-    if (it == ops().end()) {
-        pf::log("Error assetgen: unknown drawing op \"%s\"", name.c_str());
+    if (it != ops().end()) {
+        it->second(cr, op);
         return;
     }
-    it->second(cr, op);
+    if (!drawWorldOp(cr, name, op)) pf::log("Error assetgen: unknown drawing op \"%s\"", name.c_str());
 }
 
 }  // namespace assetgen

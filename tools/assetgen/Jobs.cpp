@@ -9,6 +9,7 @@
 #include "tools/assetgen/Effects.h"
 #include "tools/assetgen/Files.h"
 #include "tools/assetgen/FontSheet.h"
+#include "tools/assetgen/ImageSheet.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/Mp3.h"
@@ -163,6 +164,7 @@ void systemFontJob(std::vector<Job>& jobs) {
 bool collectJobs(const std::string& assetsDir, std::vector<Job>& jobs) {
     jobs.clear();
     bool ok = spriteJobs(assetsDir, jobs);
+    ok = imageJobs(assetsDir, jobs) && ok;
     ok = fontJobs(assetsDir, jobs) && ok;
     ok = effectJobs(assetsDir, jobs) && ok;
     ok = musicJobs(assetsDir, jobs) && ok;
