@@ -4,6 +4,7 @@
 
 #include "render/CXRender2D.h"
 #include "render/PVRTVec.h"
+#include "save/XUserInfo.h"
 #include "world/CXObj.h"
 
 struct XStatePlayer;
@@ -124,6 +125,7 @@ public:
     int m_bBodyBox = 0;
     PVRTVec3 m_vBodySize;  // 0: 0.95 times the character's size
     int m_bSuperArmor = 0;
+    XFileLevel m_XFileLevel;  // iAPLV power level, iHPLV energy level
     float m_fMaxHP = 0.0f;
     float m_fHP = 0.0f;
     float m_fAttackPower = 0.0f;
