@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+float CXGeometry::PROJ_AXIS_Z = CXGeometry::PROJ_AXIS_Z_REST;
 float CXGeometry::m_fLocalRotate_AxisX = 0.0f;
 float CXGeometry::m_fLocalRotate_AxisY = 0.0f;
 float CXGeometry::m_fLocalRotate_AxisZ = 0.0f;

@@ -4,10 +4,13 @@
 // rotation about a pivot set before each use.
 class CXGeometry {
 public:
-    // The vanishing point and the depth of the picture plane, fixed for the run.
+    // The vanishing point, fixed for the run.
     static constexpr float PROJ_AXIS_X = 240.0f;
     static constexpr float PROJ_AXIS_Y = 0.0f;
-    static constexpr float PROJ_AXIS_Z = 600.0f;
+    // Depth of the picture plane: 600 at rest; the battle camera eases it
+    // for a slight zoom, which projected draws at depth 600 then show.
+    static constexpr float PROJ_AXIS_Z_REST = 600.0f;
+    static float PROJ_AXIS_Z;
 
     static float m_fLocalRotate_AxisX;
     static float m_fLocalRotate_AxisY;

@@ -14,6 +14,7 @@
 #include "render/CXRenderPipeline.h"
 #include "render/CXSprite.h"
 #include "render/CXSystemInitial.h"
+#include "../render_support.h"
 
 namespace {
 
@@ -24,18 +25,7 @@ constexpr int kStrings = 50;
 constexpr const char* kText = "Score:1,234,567,890!";  // 20 glyphs
 constexpr int kGlyphCells = 78;
 
-// Packaged files in memory.
-class Files : public pf::FileSystem {
-public:
-    std::map<std::string, std::vector<unsigned char>> files;
-    bool readFile(const std::string& name, std::vector<unsigned char>& out) override {
-        auto found = files.find(name);
-        out = found != files.end() ? found->second : std::vector<unsigned char>{};
-        return found != files.end();
-    }
-    std::string fullPath(const std::string& name) override { return name; }
-    std::string writablePath() override { return "/tmp/"; }
-};
+using Files = rtest::MemoryFiles;
 
 // Every packaged image is one opaque 1024 x 128 sheet.
 class Images : public pf::TextureCache {
