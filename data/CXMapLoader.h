@@ -20,6 +20,9 @@ struct XMapBlock {
 class CXMapLoader {
 public:
     static constexpr int ID_GRID_MAX = 3;
+    static constexpr float kDefaultTileSize = 54.0f;  // world units and tile sheet pixels
+    // Grids larger than this are refused as corrupt (a stage is a few thousand cells).
+    static constexpr long long kMaxCells = 1 << 22;
 
     CXMapLoader();
     virtual ~CXMapLoader();
@@ -41,10 +44,20 @@ public:
     int m_iTileRowCount = 10;
     int m_iRowCount = 0;
     int m_iColCount = 0;
-    float m_fTileSize = 54.0f;
+    float m_fTileSize = kDefaultTileSize;
     int m_iBlockCount = 0;
     std::vector<XMapBlock> m_pXMapBlock;
     std::vector<std::vector<int>> m_pBlock;          // layer 0
     std::vector<std::vector<int>> m_pBlockAtt[2];    // layers 1 and 2
     std::vector<std::vector<CXObj*>> m_pObj[ID_GRID_MAX];  // not owning
+
+private:
+    // One tile of block value v at cell (row, col), created into `listType`.
+    CXObj* CreateTile(int v, int row, int col, int listType, int kind);
+    // A layer 1 or 2 cell: spawner, item or special tile.
+    CXObj* CreateAttCell(int v, int row, int col);
+    // The block of a cell value; null for an empty or invalid cell.
+    const XMapBlock* GetBlock(int v);
+
+    int m_nInvalidCells = 0;  // cell values at or above the block count met by SetMap
 };

@@ -2,6 +2,8 @@
 
 #include <span>
 
+class CXObj;
+
 // The factory's recipes as data. A row names one id or a range of ids that
 // share every column; the sprite slot of id n in a range is
 // iSlot + (n - iFirst) * iSlotStep.
@@ -109,3 +111,7 @@ struct XRecipe {
 // SetEx knows). No id has a row in both.
 std::span<const XRecipe> GetRecipeTable();
 std::span<const XRecipe> GetRecipeTableEx();
+
+// Sets one starting value on a freshly built object of id `id`; a value
+// that names a field its class lacks is logged and skipped.
+void ApplyInit(CXObj* obj, const XInitValue& value, int id);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/CXStateLoader.h"
+#include "render/CXSpriteData.h"
 
 CXPlayer::CXPlayer() {
     m_pVector = new float[kVectorFloats]();
@@ -70,7 +71,20 @@ void CXPlayer::SetParam(XStatePlayer* record) {
     m_fSpeed = m_fSpeedBase = record->fSpeed;
 }
 
-void CXPlayer::SetAttack() {}
+void CXPlayer::SetAttack() {
+    if (!m_pVXSprite || !m_bVisible) return;
+    const _tVXSPRITE& sprite = *m_pVXSprite;
+    const int motion = m_XRenderDESC.m_iSprite;
+    const int frame = m_XRenderDESC.m_iFrame;
+    if (!sprite.m_pAni || motion < 0 || motion >= sprite.m_nAni) return;
+    const _tVXSPRITEANI& ani = sprite.m_pAni[motion];
+    if (!ani.m_pFrame || frame < 0 || frame >= ani.m_nFrameCount) return;
+    const _tVXSPRITEFRAME& box = ani.m_pFrame[frame];
+    const float sx = m_vScale.x;
+    const float sy = m_vScale.y;
+    m_vAttackRect = PVRTVec4(sx * box.m_iBoxLeft, sy * box.m_iBoxTop, sx * (box.m_iBoxRight - box.m_iBoxLeft),
+                             sy * (box.m_iBoxBottom - box.m_iBoxTop));
+}
 
 void CXPlayer::ResetAttack() {
     m_vAttackRect = PVRTVec4();
