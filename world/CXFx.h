@@ -26,6 +26,10 @@ public:
     // `slot` in `motion`.
     static CXFx* MakeSprite(int slot, int motion, PVRTVec3 pos, PVRTVec3 scale, int blend);
     // Follows `target` (taking its x, y, z plus `offset`) and ends with it.
+    // The end is noticed in the end-of-frame check, so a follower must live
+    // in a checked list (8 and 14, or 2 for weather), and a target in a later
+    // checked list must not remove itself in its own check (effects that do
+    // are seen through: a follower of a follower ends with the first owner).
     void Follow(CXObj* target, PVRTVec3 offset);
 
     void OnTransform() override;
