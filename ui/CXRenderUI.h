@@ -18,5 +18,7 @@ public:
     void OnMovePopUpPause();
     void OnDrawPopUpPause();
 
-    int m_bPause = 0;  // the pause menu is open: the battle view freezes the world
+    int m_nItemFontTick = 0;  // age of the item banner, frames
+    int m_iItemFont = 0;      // item banner shown: 0 none, 1 to 6
+    int m_bPause = 0;         // the pause menu is open: the battle view freezes the world
 };

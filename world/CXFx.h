@@ -12,8 +12,25 @@
 // Effects live in list 14, shadows in list 8.
 class CXFx : public CXObj {
 public:
+    // Sprite slots of the effect sheets that effects themselves use.
+    static constexpr int ID_SLOT_FX_COMMON = 184;   // jump dust, auras, pickups
+    static constexpr int ID_SLOT_FX_SPARKLE = 185;  // the random sparkles
+
     CXFx();
     ~CXFx() override;
+
+    // Makes effect `id` (CXIDObject::ID_FX_*) through the factory, appended
+    // to its list, at `pos`; null when the factory made no effect.
+    static CXFx* Make(int id, PVRTVec3 pos);
+    // A general effect (CXIDObject::ID_FX_GENERAL) drawn from sprite slot
+    // `slot` in `motion`.
+    static CXFx* MakeSprite(int slot, int motion, PVRTVec3 pos, PVRTVec3 scale, int blend);
+    // Follows `target` (taking its x, y, z plus `offset`) and ends with it.
+    // The end is noticed in the end-of-frame check, so a follower must live
+    // in a checked list (8 and 14, or 2 for weather), and a target in a later
+    // checked list must not remove itself in its own check (effects that do
+    // are seen through: a follower of a follower ends with the first owner).
+    void Follow(CXObj* target, PVRTVec3 offset);
 
     void OnTransform() override;
     void OnRender2D() override;
@@ -57,4 +74,17 @@ public:
     float m_fTextSize = 40.0f;
     CXObj* m_pXTarget = nullptr;  // followed, not owned; its removal removes the effect
     CXObj* m_pXHide = nullptr;    // a hero hidden while the effect plays, not owned
+
+private:
+    void RemoveSelf();
+    // Gives a hidden hero its visibility back.
+    void ShowHidden();
+    // The shadow's reaction to its character's motion.
+    void CheckShadow();
+    // A power-up aura blinks and loops while its status runs.
+    void CheckAura();
+
+    // Set by the drawing pass, cleared by the end-of-frame check: an effect
+    // outside the drawing window never reaches the end of its animation.
+    int m_bDrawn = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/PVRTVec.h"
 #include "world/CXObj.h"
 
 // A pickup: coins, coin bag and gold bars, the five power-ups, and the
@@ -8,8 +9,27 @@
 // pet (list 10). Items live in list 7.
 class CXItem : public CXObj {
 public:
+    // Item ids beside CXIDObject's coin and fountain.
+    static constexpr int ID_ITEM_COINBAG = 255;
+    static constexpr int ID_ITEM_GOLDBAR_FIRST = 256;
+    static constexpr int ID_ITEM_GOLDBAR_LAST = 262;
+    static constexpr int ID_ITEM_CLOCK = 264;
+    static constexpr int ID_ITEM_HEART = 265;
+    static constexpr int ID_ITEM_POWER = 266;
+    static constexpr int ID_ITEM_SHIELD = 267;
+    static constexpr int ID_ITEM_MAGNET = 268;
+
     CXItem();
     ~CXItem() override;
+
+    // Makes item `id` through the factory (appended to list 7) at `pos`;
+    // null when the factory made no item.
+    static CXItem* Make(int id, PVRTVec3 pos);
+    // An enemy's drop: pops out, collectable after 10 frames, expires after 100.
+    static CXItem* MakeDrop(int id, PVRTVec3 pos);
+    // A boss's coin fountain over `size` (collision width and height) that
+    // emits one coin a frame for `life` frames.
+    static CXItem* MakeFountain(PVRTVec3 pos, PVRTVec3 size, int life);
 
     // OnCurve, OnMove, OnCollide, OnTrace.
     void OnTransform() override;
@@ -40,4 +60,8 @@ public:
     int m_iFountainLife = 0;   // coin fountain: frames it emits before removing itself
     int m_iLife = 0;           // removed at the end of a cycle once older; 0: never
     int m_iCollectDelay = 0;   // collectable only from this age on
+
+private:
+    // The fountain's coin of this frame.
+    void EmitCoin();
 };

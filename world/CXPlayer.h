@@ -36,7 +36,6 @@ public:
 
     static constexpr float kFallStartAngle = 180.0f;  // degrees: a character starts falling here
     static constexpr int kVectorFloats = 12;          // four 3-component direction vectors
-    static constexpr int kInvincibleFrames = 240;
     static constexpr float kJumpAccel = 4.0f;  // rise acceleration per frame
     static constexpr float kJumpDecel = 2.5f;  // rise deceleration per frame
 
