@@ -133,6 +133,7 @@ TEST(BattleRunning, TheFirstStageLoadsAndRunsWithItsWorldInTheExpectedLists) {
     EXPECT_GT(lists[CXObjManager::ID_LIST_TILE12], 0);       // goal line, checkpoint, pits
     EXPECT_GT(lists[CXObjManager::ID_LIST_ITEM], 20);        // coins and power-ups
     EXPECT_GT(lists[CXObjManager::ID_LIST_BOX3], 0);         // the crate and the moving platform
+    EXPECT_GE(lists[CXObjManager::ID_LIST_ENEMY], 1);        // the ambusher next to the start
     EXPECT_EQ(lists[CXObjManager::ID_LIST_HERO], 1);         // the hero
     // The camera settled on the hero standing on the ground, 76 rows down.
     EXPECT_GT(status["camera"]["pos"][1].get<double>(), 3400.0);
