@@ -1,16 +1,20 @@
 // The battle view's running frames: the world and the HUD each frame, the
 // pause that freezes them, the battle music by zone, and a whole headless run
-// of the first stage as the developer start plays it.
+// of the first stage through the executable's developer start.
 
-#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
-#include "app/CXGameStatus.h"
+#include <nlohmann/json.hpp>
+
 #include "app/CXMusic.h"
-#include "platform/Director.h"
+#include "platform/services/GlTextureCache.h"
 #include "ui/CXRenderUI.h"
 #include "ui_battle_fixtures.h"
 #include "world/CXObj.h"
@@ -93,35 +97,44 @@ TEST(BattleRunning, TheBattleMusicFollowsTheZoneFromTheFirstRunningFrame) {
     }
 }
 
-// Mean colour of a band of rows (design y, top down) of the last frame drawn.
+// Mean colour of a band of rows (y down) of an RGBA picture.
 struct Colour {
     double r = 0, g = 0, b = 0;
 };
-Colour MeanColour(int y0, int y1) {
-    const int w = pf::Director::get().frameWidth(), h = pf::Director::get().frameHeight();
-    std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+Colour MeanColour(const pf::Bitmap& picture, int y0, int y1) {
     Colour c;
     int n = 0;
     for (int y = y0; y < y1; y += 4)
-        for (int x = 0; x < w; x += 4, ++n) {
-            const unsigned char* p = &rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+        for (int x = 0; x < picture.width; x += 4, ++n) {
+            const unsigned char* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
             c.r += p[0], c.g += p[1], c.b += p[2];
         }
     c.r /= n, c.g /= n, c.b /= n;
     return c;
 }
 
-TEST(BattleRunning, TheFirstStageLoadsAndRunsWithItsWorldInTheExpectedLists) {
-    nlohmann::json status;
-    Colour sky, ground;
-    RunBattle({0}, 600, [&](unsigned frame) {
-        status = CollectGameStatus();
-        if (frame == 599) {
-            sky = MeanColour(0, 120);
-            ground = MeanColour(600, 720);
-        }
-    });
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game as a developer runs it: the executable with the battle flags,
+// its status file and a screenshot. The child's exit-time leak check is
+// left to the in-process battle tests: the leak checker's thread stop at
+// exit is not reliable next to the GL driver's worker threads.
+TEST(BattleRunning, TheExecutableRunsTheFirstStageWithItsWorldInItsLists) {
+    pftest::TempDir out;
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + RUMBOLAX_EXECUTABLE +
+                                " --headless --battle 0 --frames 600 --data " + RUMBOLAX_TEST_DATA_DIR +
+                                " --save-dir " + out.path() + "saves --status " + out.file("status.json") +
+                                " --screenshot 599:" + out.file("battle.png") + " > " + out.file("log.txt") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(out.file("log.txt"));
+
+    const nlohmann::json status = nlohmann::json::parse(ReadFile(out.file("status.json")), nullptr, false);
+    ASSERT_FALSE(status.is_discarded());
+    EXPECT_EQ(status["frames"], 600);
     EXPECT_EQ(status["view"], CXViewEntry::ID_VIEW_BATTLE);
     EXPECT_EQ(status["state"], CXViewEntry::ID_STATE_RUNNING);
     EXPECT_EQ(status["stage"], 0);
@@ -135,9 +148,16 @@ TEST(BattleRunning, TheFirstStageLoadsAndRunsWithItsWorldInTheExpectedLists) {
     EXPECT_GT(lists[CXObjManager::ID_LIST_BOX3], 0);         // the crate and the moving platform
     EXPECT_GE(lists[CXObjManager::ID_LIST_ENEMY], 1);        // the ambusher next to the start
     EXPECT_EQ(lists[CXObjManager::ID_LIST_HERO], 1);         // the hero
-    // The camera settled on the hero standing on the ground, 76 rows down.
+    // The camera settled on the hero, 75 rows down the map.
     EXPECT_GT(status["camera"]["pos"][1].get<double>(), 3400.0);
+
+    const std::string bytes = ReadFile(out.file("battle.png"));
+    const std::vector<unsigned char> png(bytes.begin(), bytes.end());
+    pf::Bitmap picture;
+    ASSERT_TRUE(pf::GlTextureCache::decode(png, "battle.png", picture));
+    ASSERT_EQ(picture.width, 1280);
     // Daylight above, the brown earth of the first zone below.
+    const Colour sky = MeanColour(picture, 0, 120), ground = MeanColour(picture, 600, 720);
     EXPECT_GT(sky.b, sky.r + 40);
     EXPECT_GT(ground.r, ground.b + 40);
 }

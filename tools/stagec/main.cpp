@@ -3,10 +3,10 @@
 // Usage: rumbolax_stagec --stages DIR --sheets DIR --out DIR
 // Any error fails the whole run with "file:line:column: error: ..." lines.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,12 @@ namespace {
 struct Options {
     std::string stages, sheets, out;
 };
+
+// "stageNN.txt", NN two digits: the stage files of the folder.
+bool isStageFile(const std::string& name) {
+    return name.size() == 11 && name.compare(0, 5, "stage") == 0 && std::isdigit(static_cast<unsigned char>(name[5])) &&
+           std::isdigit(static_cast<unsigned char>(name[6])) && name.compare(7, 4, ".txt") == 0;
+}
 
 bool parseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -53,11 +59,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s --stages DIR --sheets DIR --out DIR\n", argv[0]);
         return 2;
     }
-    const std::regex stageName("stage([0-9]{2})\\.txt");
     std::vector<fs::path> stages;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(o.stages, ec))
-        if (std::regex_match(e.path().filename().string(), stageName)) stages.push_back(e.path());
+        if (isStageFile(e.path().filename().string())) stages.push_back(e.path());
     if (ec) {
         pf::log("%s: error: cannot list the stages folder", o.stages.c_str());
         return 1;
