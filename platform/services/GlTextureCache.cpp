@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/Log.h"
+#include "platform/services/SdlSurface.h"
 
 namespace pf {
 
@@ -28,24 +29,12 @@ GlTextureCache::GlTextureCache(FileSystem& files) : m_files(files) {}
 GlTextureCache::~GlTextureCache() { removeAll(); }
 
 bool GlTextureCache::decode(const std::vector<unsigned char>& bytes, const std::string& what, Bitmap& out) {
-    out = Bitmap{};
     SDL_Surface* image = bytes.empty() ? nullptr
                                        : IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    SDL_Surface* rgba = image ? SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (image) SDL_FreeSurface(image);
-    if (!rgba) {
+    if (!takeSurface(image, out)) {
         pf::log("GlTextureCache: cannot decode %s (%s)", what.c_str(), bytes.empty() ? "empty" : IMG_GetError());
         return false;
     }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < out.height; ++y)
-        std::copy_n(static_cast<const unsigned char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(out.width) * 4, out.rgba.data() + static_cast<size_t>(y) * out.width * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return true;
 }
 

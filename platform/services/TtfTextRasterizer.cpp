@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/Log.h"
+#include "platform/services/SdlSurface.h"
 
 namespace pf {
 
@@ -14,28 +15,11 @@ namespace {
 constexpr int kMaxOutline = 16;  // pixels; wider outlines are clamped
 
 // One rendered line as RGBA rows; empty when the line has no glyphs.
-struct LineImage {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-};
+using LineImage = Bitmap;
 
 LineImage renderLine(TTF_Font* font, const std::string& text, SDL_Color colour) {
     LineImage out;
-    if (text.empty()) return out;
-    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, text.c_str(), colour);
-    if (!drawn) return out;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(drawn);
-    if (!rgba) return out;
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < out.height; ++y)
-        std::copy_n(static_cast<const unsigned char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(out.width) * 4, out.rgba.data() + static_cast<size_t>(y) * out.width * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    if (!text.empty()) takeSurface(TTF_RenderUTF8_Blended(font, text.c_str(), colour), out);
     return out;
 }
 
