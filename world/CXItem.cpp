@@ -105,19 +105,19 @@ const Pickup* FindPickup(int id) {
     return nullptr;
 }
 
-void MakePickupFx(const PickupFx& spec, CXObj* collector) {
-    CXObj* made = spec.listType >= 0 ? CXCreateObj::SetGroup(CXIDObject::ID_FX_GENERAL, spec.listType)
+void MakePickupFx(const PickupFx& fxDef, CXObj* collector) {
+    CXObj* made = fxDef.listType >= 0 ? CXCreateObj::SetGroup(CXIDObject::ID_FX_GENERAL, fxDef.listType)
                                      : CXCreateObj::Set(CXIDObject::ID_FX_GENERAL);
     auto* fx = dynamic_cast<CXFx*>(made);
     if (!fx) return;
     fx->Create2D(kSlotPickup);
-    fx->SetMotion(spec.motion);
-    fx->m_nFrameDelay = spec.frameDelay;
-    fx->m_vScale = PVRTVec3(spec.scale, spec.scale, 1.0f);
-    fx->m_XRenderDESC.m_iBlend = spec.blend;
+    fx->SetMotion(fxDef.motion);
+    fx->m_nFrameDelay = fxDef.frameDelay;
+    fx->m_vScale = PVRTVec3(fxDef.scale, fxDef.scale, 1.0f);
+    fx->m_XRenderDESC.m_iBlend = fxDef.blend;
     fx->m_vPos = collector->m_vPos;
-    if (spec.z != 0.0f) fx->m_vPos.z = spec.z;
-    const float offsetY = spec.overHead ? spec.offsetY - collector->m_vSize.y : spec.offsetY;
+    if (fxDef.z != 0.0f) fx->m_vPos.z = fxDef.z;
+    const float offsetY = fxDef.overHead ? fxDef.offsetY - collector->m_vSize.y : fxDef.offsetY;
     fx->Follow(collector, PVRTVec3(0.0f, offsetY, 0.0f));
 }
 

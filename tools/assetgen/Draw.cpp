@@ -30,8 +30,8 @@ int hexDigit(char c) {
     return -1;
 }
 
-void addGradientStops(cairo_pattern_t* p, const Json& spec) {
-    for (const Json& stop : spec.value("stops", Json::array())) {
+void addGradientStops(cairo_pattern_t* p, const Json& paint) {
+    for (const Json& stop : paint.value("stops", Json::array())) {
         if (!stop.is_array() || stop.size() < 2) continue;
         const Rgba c = parseColor(stop[1]);
         cairo_pattern_add_color_stop_rgba(p, numAt(stop, 0), c.r, c.g, c.b, c.a);
@@ -246,9 +246,9 @@ double numAt(const Json& array, std::size_t i, double fallback) {
     return array.is_array() && i < array.size() && array[i].is_number() ? array[i].get<double>() : fallback;
 }
 
-Rgba parseColor(const Json& spec, Rgba fallback) {
-    if (!spec.is_string()) return fallback;
-    const std::string s = spec.get<std::string>();
+Rgba parseColor(const Json& paint, Rgba fallback) {
+    if (!paint.is_string()) return fallback;
+    const std::string s = paint.get<std::string>();
     if (s.empty() || s[0] != '#') return fallback;
     std::vector<int> d;
     for (std::size_t i = 1; i < s.size(); ++i) {
@@ -275,25 +275,25 @@ std::string colorText(Rgba c) {
     return buffer;
 }
 
-bool setPaint(cairo_t* cr, const Json& spec) {
-    if (spec.is_string()) {
-        const Rgba c = parseColor(spec);
+bool setPaint(cairo_t* cr, const Json& paint) {
+    if (paint.is_string()) {
+        const Rgba c = parseColor(paint);
         cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
         return true;
     }
-    if (!spec.is_object()) return false;
+    if (!paint.is_object()) return false;
     cairo_pattern_t* p = nullptr;
-    if (spec.contains("linear")) {
-        const Json& l = spec["linear"];
+    if (paint.contains("linear")) {
+        const Json& l = paint["linear"];
         p = cairo_pattern_create_linear(numAt(l, 0), numAt(l, 1), numAt(l, 2), numAt(l, 3));
-    } else if (spec.contains("radial")) {
-        const Json& r = spec["radial"];
+    } else if (paint.contains("radial")) {
+        const Json& r = paint["radial"];
         const double cx = numAt(r, 0), cy = numAt(r, 1), rr = numAt(r, 2, 1);
         p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, rr);
     } else {
         return false;
     }
-    addGradientStops(p, spec);
+    addGradientStops(p, paint);
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
     return true;

@@ -19,14 +19,14 @@ struct Rgba {
 double numAt(const Json& array, std::size_t i, double fallback = 0);
 
 // "#rgb", "#rrggbb" or "#rrggbbaa"; `fallback` for anything else.
-Rgba parseColor(const Json& spec, Rgba fallback = {});
+Rgba parseColor(const Json& paint, Rgba fallback = {});
 // f > 0 mixes toward white, f < 0 toward black (|f| up to 1).
 Rgba shade(Rgba c, double f);
 std::string colorText(Rgba c);
 
 // Sets a colour or a gradient ({"linear": [x0,y0,x1,y1] | "radial": [cx,cy,r],
-// "stops": [[t, colour], ...]}) as the source; false when `spec` is absent.
-bool setPaint(cairo_t* cr, const Json& spec);
+// "stops": [[t, colour], ...]}) as the source; false when `paint` is absent.
+bool setPaint(cairo_t* cr, const Json& paint);
 
 // Fills the current path with op["fill"] and strokes it with op["stroke"]
 // (width op["lw"], default 3), then clears the path.
