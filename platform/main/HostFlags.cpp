@@ -127,6 +127,10 @@ bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::st
         } else if (flag == "--clock") {
             std::int64_t t = 0;
             if (!number(t, "a Unix time")) return false;
+            if (t < 0) {
+                error = flag + " needs a Unix time, got '" + std::to_string(t) + "'";
+                return false;
+            }
             flags.run.clock = t;
         } else {
             error = "unknown flag '" + flag + "'";

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/main/HostFlags.h"
+#include "platform_testing.h"
+
+namespace {
+
+bool parse(std::vector<const char*> args, HostFlags& flags, std::string& error) {
+    args.insert(args.begin(), "rumbolax");
+    return ParseHostFlags(static_cast<int>(args.size()), args.data(), flags, error);
+}
+
+TEST(HostFlagsTest, RunFlagsFillTheRunOptions) {
+    HostFlags flags;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--frames", "200", "--screenshot", "50:a.png", "--screenshot", "92:b.png",
+                       "--status", "s.json", "--data", "d", "--save-dir", "s", "--seed", "7", "--clock", "1700000000"},
+                      flags, error))
+        << error;
+    EXPECT_TRUE(flags.headless);
+    EXPECT_EQ(flags.run.maxFrames.value_or(0), 200u);
+    ASSERT_EQ(flags.run.screenshots.size(), 2u);
+    EXPECT_EQ(flags.run.screenshots[1].frame, 92u);
+    EXPECT_EQ(flags.run.screenshots[1].file, "b.png");
+    EXPECT_EQ(flags.statusFile, "s.json");
+    EXPECT_EQ(flags.run.dataDir, "d");
+    EXPECT_EQ(flags.run.saveDir, "s");
+    EXPECT_EQ(flags.run.seedSalt, 7u);
+    EXPECT_EQ(flags.run.clock.value_or(0), 1700000000);
+}
+
+TEST(HostFlagsTest, BadFlagsAreRefusedWithAMessage) {
+    const struct {
+        std::vector<const char*> args;
+        const char* says;
+    } cases[] = {
+        {{"--bogus"}, "unknown flag '--bogus'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a frame count"},
+        {{"--frames", "-3"}, "--frames needs a frame count"},
+        {{"--screenshot", "a.png"}, "--screenshot needs FRAME:FILE.png"},
+        {{"--screenshot", "5:"}, "--screenshot needs FRAME:FILE.png"},
+        {{"--clock", "-1"}, "--clock needs a Unix time"},
+        {{"--seed", "1x"}, "--seed needs a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        HostFlags flags;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, flags, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+TEST(HostFlagsTest, ScriptsAreReadAndTheirErrorsNameTheFileAndLine) {
+    pftest::TempDir dir;
+    dir.write("good.txt", "# taps\n10 began 640 475\n11 ended 640 475\n50 back\n");
+    dir.write("bad.txt", "10 began 640 475\n11 tap 1 2\n");
+    HostFlags flags;
+    std::string error;
+    flags.scriptFile = dir.file("good.txt");
+    ASSERT_TRUE(LoadScript(flags, error)) << error;
+    ASSERT_EQ(flags.run.script.size(), 3u);
+    EXPECT_EQ(flags.run.script[2].kind, pf::ScriptEvent::Back);
+
+    flags.scriptFile = dir.file("bad.txt");
+    EXPECT_FALSE(LoadScript(flags, error));
+    EXPECT_NE(error.find("bad.txt: script line 2"), std::string::npos) << error;
+    flags.scriptFile = dir.file("missing.txt");
+    EXPECT_FALSE(LoadScript(flags, error));
+    EXPECT_NE(error.find("cannot read script"), std::string::npos) << error;
+}
+
+}  // namespace
