@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "tests/assets_testing.h"
@@ -29,9 +28,13 @@ GeneratorRun generate(const fs::path& assets, const fs::path& out, const fs::pat
     char buffer[4096];
     while (std::fgets(buffer, sizeof buffer, p)) output += buffer;
     run.status = pclose(p);
-    std::smatch m;
-    if (std::regex_search(output, m, std::regex("(\\d+) of (\\d+) outputs rebuilt")))
-        run.rebuilt = std::stoi(m[1]), run.total = std::stoi(m[2]);
+    // The summary line: "assetgen: R of T outputs rebuilt, ...".
+    const size_t summary = output.find(" outputs rebuilt");
+    if (summary != std::string::npos) {
+        const size_t line = output.rfind('\n', summary);
+        std::sscanf(output.c_str() + (line == std::string::npos ? 0 : line + 1), "assetgen: %d of %d", &run.rebuilt,
+                    &run.total);
+    }
     return run;
 }
 
