@@ -2,6 +2,7 @@
 // outlined, shaded shapes. Feet at (x, y), facing +x; every angle is degrees
 // with 0 pointing down and positive values swinging forward.
 #include <algorithm>
+#include "tools/assetgen/JsonRead.h"
 #include <cmath>
 #include <string>
 
@@ -33,11 +34,6 @@ struct Pose {
     double cape = 0;
     std::string eyes = "open", mouth = "smile";
 };
-
-double num(const Json& j, const char* key, double fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<double>() : fallback;
-}
 
 Rgba col(const Json& j, const char* key, const char* fallback) {
     return parseColor(j.value(key, Json(fallback)), parseColor(Json(fallback)));

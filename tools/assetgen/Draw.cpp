@@ -1,4 +1,5 @@
 #include "tools/assetgen/Draw.h"
+#include "tools/assetgen/JsonRead.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,11 +18,6 @@ namespace assetgen {
 namespace {
 
 constexpr double kDegree = M_PI / 180.0;
-
-double num(const Json& op, const char* key, double fallback = 0) {
-    auto it = op.find(key);
-    return it != op.end() && it->is_number() ? it->get<double>() : fallback;
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

@@ -1,4 +1,5 @@
 #include "tools/assetgen/Effects.h"
+#include "tools/assetgen/JsonRead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +12,6 @@ namespace {
 
 constexpr float kPeak = 0.85f;        // effects are normalised to this share of full scale
 constexpr double kEdgeFade = 0.004;   // seconds of fade at each layer end, against clicks
-
-double num(const nlohmann::json& j, const char* key, double fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<double>() : fallback;
-}
 
 void addLayer(std::vector<float>& out, const nlohmann::json& layer, int rate, unsigned seed) {
     const Wave wave = parseWave(layer.value("wave", std::string("sine")));

@@ -1,4 +1,5 @@
 #include "tools/assetgen/Music.h"
+#include "tools/assetgen/JsonRead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,6 @@ constexpr int kStepsPerBar = 16;    // sixteenth notes
 constexpr double kTailSeconds = 3;  // room for the last notes of a one-shot track to ring out
 constexpr float kPeak = 0.8f;
 constexpr double kEndFade = 0.05;   // seconds, end of a one-shot track
-
-double num(const Json& j, const char* key, double fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<double>() : fallback;
-}
 
 std::string str(const Json& j, const char* key, const std::string& fallback = {}) {
     auto it = j.find(key);

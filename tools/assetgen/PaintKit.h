@@ -7,16 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/assetgen/Draw.h"
+#include "tools/assetgen/JsonRead.h"
 
 // Small painting helpers shared by the world's recipes (terrain, scenery,
 // creatures, props and effects): colours from op fields, gradients, outlined
 // shapes and a seeded random source, so every picture is the same on every run.
 namespace assetgen::kit {
 
-inline double num(const Json& op, const char* key, double fallback = 0) {
-    auto it = op.find(key);
-    return it != op.end() && it->is_number() ? it->get<double>() : fallback;
-}
+using assetgen::num;
 
 inline Rgba color(const Json& op, const char* key, const char* fallback) {
     return parseColor(op.value(key, Json(fallback)), parseColor(Json(fallback)));

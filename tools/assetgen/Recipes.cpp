@@ -1,4 +1,5 @@
 #include "tools/assetgen/Recipes.h"
+#include "tools/assetgen/JsonRead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +12,6 @@
 namespace assetgen {
 
 namespace {
-
-double num(const Json& op, const char* key, double fallback = 0) {
-    auto it = op.find(key);
-    return it != op.end() && it->is_number() ? it->get<double>() : fallback;
-}
 
 Rgba color(const Json& op, const char* key, const char* fallback) {
     return parseColor(op.value(key, Json(fallback)), parseColor(Json(fallback)));
