@@ -18,6 +18,7 @@
 #include "world/CXObj.h"
 #include "world/CXObjManager.h"
 #include "world/CXRenderCamera.h"
+#include "render_support.h"
 
 namespace wtest {
 
@@ -81,15 +82,7 @@ private:
 };
 
 // Packaged files: none at all, so every table falls back to its defaults.
-class NoFiles : public pf::FileSystem {
-public:
-    bool readFile(const std::string&, std::vector<unsigned char>& out) override {
-        out.clear();
-        return false;
-    }
-    std::string fullPath(const std::string& name) override { return name; }
-    std::string writablePath() override { return "/tmp/"; }
-};
+using NoFiles = rtest::MemoryFiles;  // left empty
 
 // The registry of a battle, reduced to what the world's core reads. The
 // global settings are the built-in ones: vMapSort (1080, 648) around the

@@ -20,6 +20,7 @@
 #include "world/CXObj.h"
 #include "world/CXObjManager.h"
 #include "world/CXRenderCamera.h"
+#include "../render_support.h"
 
 namespace {
 
@@ -59,15 +60,7 @@ constexpr float kCell = 54.0f;
 constexpr int kTurnTicks = 60;   // an object turns round every second
 
 // No packaged files: the settings fall back to their built-in windows.
-class NoFiles : public pf::FileSystem {
-public:
-    bool readFile(const std::string&, std::vector<unsigned char>& out) override {
-        out.clear();
-        return false;
-    }
-    std::string fullPath(const std::string& name) override { return name; }
-    std::string writablePath() override { return "/tmp/"; }
-};
+using NoFiles = rtest::MemoryFiles;  // left empty
 
 // An object that paces back and forth.
 class Pacer : public CXObj {
