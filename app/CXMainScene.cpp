@@ -2,10 +2,10 @@
 
 #include "app/CXRenderEngine.h"
 #include "app/CXSystemDevice.h"
-#include "app/CXSystems.h"
 #include "app/CXViewEntry.h"
 #include "host/CXGameInBuy.h"
 #include "platform/Director.h"
+#include "registry/CXDoors.h"
 #include "ui/CXRenderShopUI.h"
 #include "ui/CXRenderTitleUI.h"
 
@@ -27,7 +27,7 @@ bool CXMainScene::init() {
     CXRenderEngine::m_pLayer = this;
     CXRenderEngine::Initialize();
     // The renderer binds its own position-texture-colour program per draw.
-    if (CXGameInBuy* buy = CXGameInBuy::ms_pSingleton) buy->OnCreateAdView(this);
+    if (CXGameInBuy* buy = doors::HostBridge()) buy->OnCreateAdView(this);
     pf::Director& director = pf::Director::get();
     director.addTouchListener(this, {[this](const auto& t) { onTouchesBegan(t); },
                                      [this](const auto& t) { onTouchesMoved(t); },
@@ -42,7 +42,7 @@ void CXMainScene::draw() {
     CXViewEntry* view = CXRenderEngine::m_pView;
     if (!view) return;
     // Purchases the host completed since the last frame.
-    if (CXGameInBuy* buy = CXGameInBuy::ms_pSingleton) buy->DeliverPurchases();
+    if (CXGameInBuy* buy = doors::HostBridge()) buy->DeliverPurchases();
     if (view->m_bExit) {
         ExitProgram();
         return;
@@ -56,8 +56,8 @@ void CXMainScene::draw() {
     else if (view->m_iState == CXViewEntry::ID_STATE_RUNNING)
         view->OnRunning();
     // End of frame: this frame's touches are spent.
-    if (CXSystems* systems = CXSystems::ms_pSingleton; systems && systems->m_pXSystemDevice)
-        systems->m_pXSystemDevice->Release();
+    if (CXSystemDevice* device = doors::SystemDevice())
+        device->Release();
 }
 
 void CXMainScene::ExitProgram() {
@@ -65,7 +65,7 @@ void CXMainScene::ExitProgram() {
     audio.pauseBackgroundMusic();
     audio.pauseAllEffects();
     pf::Director::get().end();
-    if (CXGameInBuy* buy = CXGameInBuy::ms_pSingleton) buy->OnVisibleAdView(0);
+    if (CXGameInBuy* buy = doors::HostBridge()) buy->OnVisibleAdView(0);
     if (CXViewEntry* view = CXRenderEngine::m_pView) {
         view->Release();
         delete view;
@@ -76,10 +76,10 @@ void CXMainScene::ExitProgram() {
 void CXMainScene::deliverTouches(int phase, const std::vector<pf::Touch>& touches) {
     const CXViewEntry* view = CXRenderEngine::m_pView;
     if (!view || view->m_bExit || !view->m_bEnableButtons || view->IsNextView()) return;
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    if (!systems || !systems->m_pXSystemDevice) return;
+    CXSystemDevice* device = doors::SystemDevice();
+    if (!device) return;
     for (const pf::Touch& t : touches)
-        systems->m_pXSystemDevice->Set(phase, {t.location.x, t.location.y}, {t.previous.x, t.previous.y});
+        device->Set(phase, {t.location.x, t.location.y}, {t.previous.x, t.previous.y});
 }
 
 void CXMainScene::onTouchesBegan(const std::vector<pf::Touch>& touches) {
@@ -102,12 +102,11 @@ void CXMainScene::onTouchesCancelled(const std::vector<pf::Touch>& touches) {
 void CXMainScene::onKeyReleased(int) {
     CXViewEntry* view = CXRenderEngine::m_pView;
     if (!view || view->m_bExit) return;
-    const CXSystems* systems = CXSystems::ms_pSingleton;
     if (view->m_iViewID == CXViewEntry::ID_VIEW_SHOP) {
-        const CXRenderShopUI* shop = systems ? systems->m_pXRenderShopUI : nullptr;
+        const CXRenderShopUI* shop = doors::ShopUI();
         if (shop && shop->IsMainPageWithoutPopup()) view->m_bBackKey = 1;
     } else if (view->m_iViewID == CXViewEntry::ID_VIEW_TITLE) {
-        const CXRenderTitleUI* title = systems ? systems->m_pXRenderTitleUI : nullptr;
+        const CXRenderTitleUI* title = doors::TitleUI();
         if (title && !title->IsPopupOpen()) view->m_bBackKey = 1;
     }
 }

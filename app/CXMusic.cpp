@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/CXSystemsGames.h"
 #include "platform/Director.h"
+#include "registry/CXDoors.h"
 #include "save/CXFileIO.h"
 
 namespace {
@@ -11,8 +11,8 @@ namespace {
 pf::Audio& audio() { return pf::Director::get().audio(); }
 
 bool effectsOn() {
-    const CXSystemsGames* games = CXSystemsGames::ms_pSingleton;
-    const CXFileOption* option = games && games->m_pXFileIO ? games->m_pXFileIO->m_pFileOption->m_pData : nullptr;
+    const CXFileIO* files = doors::FileIO();
+    const CXFileOption* option = files ? files->m_pFileOption->m_pData : nullptr;
     return option && option->m_iSound != 0;
 }
 

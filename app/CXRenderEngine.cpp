@@ -6,6 +6,7 @@
 #include "app/CXViewTitle.h"
 #include "host/CXGameInBuy.h"
 #include "platform/Log.h"
+#include "registry/CXDoors.h"
 #include "ui/CXViewBattle.h"
 
 CXViewEntry* CXRenderEngine::m_pView = nullptr;
@@ -28,10 +29,10 @@ CXViewEntry* makeView(int id) {
 void CXRenderEngine::Initialize() {
     delete CXSystemsGames::ms_pSingleton;
     auto* games = new CXSystemsGames();
-    games->Create(0);  // game server
-    games->Create(1);  // shared resources: fonts, loading images, ad list, rewards
-    games->Create(2);  // save files
-    delete CXGameInBuy::ms_pSingleton;
+    games->Create(GamesSlot::GameServer);
+    games->Create(GamesSlot::SystemInitial);  // fonts, loading images, ad list, rewards
+    games->Create(GamesSlot::FileIO);
+    delete doors::HostBridge();
     new CXGameInBuy();
     NewView(CXViewEntry::ID_VIEW_LOGO);
 }
@@ -63,5 +64,5 @@ void CXRenderEngine::NewView(int id) {
 
 void CXRenderEngine::Release() {
     delete CXSystemsGames::ms_pSingleton;
-    delete CXGameInBuy::ms_pSingleton;
+    delete doors::HostBridge();
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 
 // One touch event of the current frame, design coordinates (y down).
 struct XTouchControl {

@@ -20,13 +20,15 @@ namespace {
 
 // One row per slot: how to make its object and how to free it.
 struct SlotOps {
+    SystemsSlot slot;
     void (*create)(CXSystems&);
     void (*destroy)(CXSystems&);
 };
 
-template <auto Member, typename T>
+template <SystemsSlot Slot, auto Member, typename T>
 constexpr SlotOps slot() {
-    return {[](CXSystems& s) {
+    return {Slot,
+            [](CXSystems& s) {
                 delete (s.*Member);
                 (s.*Member) = new T();
             },
@@ -37,21 +39,28 @@ constexpr SlotOps slot() {
 }
 
 constexpr SlotOps kSlots[CXSystems::ID_SLOT_MAX] = {
-    slot<&CXSystems::m_pXSystemFiles, CXSystemFiles>(),
-    slot<&CXSystems::m_pXSystemDevice, CXSystemDevice>(),
-    slot<&CXSystems::m_pXSprite, CXSprite>(),
-    slot<&CXSystems::m_pXMusic, CXMusic>(),
-    slot<&CXSystems::m_pXMapLoader, CXMapLoader>(),
-    slot<&CXSystems::m_pXStateGlobalLoader, CXStateGlobalLoader>(),
-    slot<&CXSystems::m_pXStateLoader, CXStateLoader>(),
-    slot<&CXSystems::m_pXRenderUI, CXRenderUI>(),
-    slot<&CXSystems::m_pXRenderShopUI, CXRenderShopUI>(),
-    slot<&CXSystems::m_pXRenderTitleUI, CXRenderTitleUI>(),
-    slot<&CXSystems::m_pXRenderTestUI, CXRenderTestUI>(),
-    slot<&CXSystems::m_pXRenderCamera, CXRenderCamera>(),
-    slot<&CXSystems::m_pXObjManager, CXObjManager>(),
-    slot<&CXSystems::m_pXStageManager, CXStageManager>(),
+    slot<SystemsSlot::Files, &CXSystems::m_pXSystemFiles, CXSystemFiles>(),
+    slot<SystemsSlot::Device, &CXSystems::m_pXSystemDevice, CXSystemDevice>(),
+    slot<SystemsSlot::Sprite, &CXSystems::m_pXSprite, CXSprite>(),
+    slot<SystemsSlot::Music, &CXSystems::m_pXMusic, CXMusic>(),
+    slot<SystemsSlot::MapLoader, &CXSystems::m_pXMapLoader, CXMapLoader>(),
+    slot<SystemsSlot::GlobalSettings, &CXSystems::m_pXStateGlobalLoader, CXStateGlobalLoader>(),
+    slot<SystemsSlot::States, &CXSystems::m_pXStateLoader, CXStateLoader>(),
+    slot<SystemsSlot::BattleUI, &CXSystems::m_pXRenderUI, CXRenderUI>(),
+    slot<SystemsSlot::ShopUI, &CXSystems::m_pXRenderShopUI, CXRenderShopUI>(),
+    slot<SystemsSlot::TitleUI, &CXSystems::m_pXRenderTitleUI, CXRenderTitleUI>(),
+    slot<SystemsSlot::TestUI, &CXSystems::m_pXRenderTestUI, CXRenderTestUI>(),
+    slot<SystemsSlot::Camera, &CXSystems::m_pXRenderCamera, CXRenderCamera>(),
+    slot<SystemsSlot::ObjManager, &CXSystems::m_pXObjManager, CXObjManager>(),
+    slot<SystemsSlot::StageManager, &CXSystems::m_pXStageManager, CXStageManager>(),
 };
+
+constexpr bool inSlotOrder() {
+    for (int i = 0; i < CXSystems::ID_SLOT_MAX; ++i)
+        if (SlotIndex(kSlots[i].slot) != i) return false;
+    return true;
+}
+static_assert(inSlotOrder(), "kSlots rows must follow SystemsSlot");
 
 }  // namespace
 
@@ -59,10 +68,11 @@ CXSystems::~CXSystems() {
     for (const SlotOps& ops : kSlots) ops.destroy(*this);
 }
 
-void CXSystems::Create(int slot) {
-    if (slot < 0 || slot >= ID_SLOT_MAX) {
+void CXSystems::Create(SystemsSlot slot) {
+    const int index = SlotIndex(slot);
+    if (index < 0 || index >= ID_SLOT_MAX) {
         pf::log("Error CXSingleton<CXSystems> ");
         return;
     }
-    kSlots[slot].create(*this);
+    kSlots[index].create(*this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/CXSingleton.h"
+#include "registry/CXSingleton.h"
+#include "registry/CXSlots.h"
 
 class CXSystemFiles;
 class CXSystemDevice;
@@ -21,26 +22,26 @@ class CXStageManager;
 // the slots it needs. Deleting it deletes the slots in order 0 to 13.
 class CXSystems : public CXSingleton<CXSystems> {
 public:
-    static constexpr int ID_SLOT_MAX = 14;
+    static constexpr int ID_SLOT_MAX = SlotIndex(SystemsSlot::Count);
 
     CXSystems() : CXSingleton(this) {}
     ~CXSystems() override;
 
     // Constructs the object of that slot (replacing one already there).
-    void Create(int slot);
+    void Create(SystemsSlot slot);
 
-    CXSystemFiles* m_pXSystemFiles = nullptr;              // 0
-    CXSystemDevice* m_pXSystemDevice = nullptr;            // 1
-    CXSprite* m_pXSprite = nullptr;                        // 2
-    CXMusic* m_pXMusic = nullptr;                          // 3
-    CXMapLoader* m_pXMapLoader = nullptr;                  // 4
-    CXStateGlobalLoader* m_pXStateGlobalLoader = nullptr;  // 5
-    CXStateLoader* m_pXStateLoader = nullptr;              // 6
-    CXRenderUI* m_pXRenderUI = nullptr;                    // 7
-    CXRenderShopUI* m_pXRenderShopUI = nullptr;            // 8
-    CXRenderTitleUI* m_pXRenderTitleUI = nullptr;          // 9
-    CXRenderTestUI* m_pXRenderTestUI = nullptr;            // 10
-    CXRenderCamera* m_pXRenderCamera = nullptr;            // 11
-    CXObjManager* m_pXObjManager = nullptr;                // 12
-    CXStageManager* m_pXStageManager = nullptr;            // 13
+    CXSystemFiles* m_pXSystemFiles = nullptr;
+    CXSystemDevice* m_pXSystemDevice = nullptr;
+    CXSprite* m_pXSprite = nullptr;
+    CXMusic* m_pXMusic = nullptr;
+    CXMapLoader* m_pXMapLoader = nullptr;
+    CXStateGlobalLoader* m_pXStateGlobalLoader = nullptr;
+    CXStateLoader* m_pXStateLoader = nullptr;
+    CXRenderUI* m_pXRenderUI = nullptr;
+    CXRenderShopUI* m_pXRenderShopUI = nullptr;
+    CXRenderTitleUI* m_pXRenderTitleUI = nullptr;
+    CXRenderTestUI* m_pXRenderTestUI = nullptr;
+    CXRenderCamera* m_pXRenderCamera = nullptr;
+    CXObjManager* m_pXObjManager = nullptr;
+    CXStageManager* m_pXStageManager = nullptr;
 };

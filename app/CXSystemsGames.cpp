@@ -5,20 +5,52 @@
 #include "render/CXSystemInitial.h"
 #include "save/CXFileIO.h"
 
-CXSystemsGames::~CXSystemsGames() {
-    delete m_pXGameServer;
-    m_pXGameServer = nullptr;
-    delete m_pXSystemInitial;
-    m_pXSystemInitial = nullptr;
-    delete m_pXFileIO;
-    m_pXFileIO = nullptr;
+namespace {
+
+// One row per slot: how to make its object and how to free it.
+struct SlotOps {
+    GamesSlot slot;
+    void (*create)(CXSystemsGames&);
+    void (*destroy)(CXSystemsGames&);
+};
+
+template <GamesSlot Slot, auto Member, typename T>
+constexpr SlotOps slot() {
+    return {Slot,
+            [](CXSystemsGames& s) {
+                delete (s.*Member);
+                (s.*Member) = new T();
+            },
+            [](CXSystemsGames& s) {
+                delete (s.*Member);
+                (s.*Member) = nullptr;
+            }};
 }
 
-void CXSystemsGames::Create(int slot) {
-    switch (slot) {
-        case 0: delete m_pXGameServer; m_pXGameServer = new CXGameServer(); break;
-        case 1: delete m_pXSystemInitial; m_pXSystemInitial = new CXSystemInitial(); break;
-        case 2: delete m_pXFileIO; m_pXFileIO = new CXFileIO(); break;
-        default: pf::log("Error CXSingleton<CXSystems> "); break;
+constexpr SlotOps kSlots[CXSystemsGames::ID_SLOT_MAX] = {
+    slot<GamesSlot::GameServer, &CXSystemsGames::m_pXGameServer, CXGameServer>(),
+    slot<GamesSlot::SystemInitial, &CXSystemsGames::m_pXSystemInitial, CXSystemInitial>(),
+    slot<GamesSlot::FileIO, &CXSystemsGames::m_pXFileIO, CXFileIO>(),
+};
+
+constexpr bool inSlotOrder() {
+    for (int i = 0; i < CXSystemsGames::ID_SLOT_MAX; ++i)
+        if (SlotIndex(kSlots[i].slot) != i) return false;
+    return true;
+}
+static_assert(inSlotOrder(), "kSlots rows must follow GamesSlot");
+
+}  // namespace
+
+CXSystemsGames::~CXSystemsGames() {
+    for (const SlotOps& ops : kSlots) ops.destroy(*this);
+}
+
+void CXSystemsGames::Create(GamesSlot slot) {
+    const int index = SlotIndex(slot);
+    if (index < 0 || index >= ID_SLOT_MAX) {
+        pf::log("Error CXSingleton<CXSystems> ");
+        return;
     }
+    kSlots[index].create(*this);
 }

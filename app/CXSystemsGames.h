@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/CXSingleton.h"
+#include "registry/CXSingleton.h"
+#include "registry/CXSlots.h"
 
 class CXGameServer;
 class CXSystemInitial;
@@ -9,14 +10,15 @@ class CXFileIO;
 // The long-lived registry, created once at start and kept across views.
 class CXSystemsGames : public CXSingleton<CXSystemsGames> {
 public:
-    static constexpr int ID_SLOT_MAX = 3;
+    static constexpr int ID_SLOT_MAX = SlotIndex(GamesSlot::Count);
 
     CXSystemsGames() : CXSingleton(this) {}
     ~CXSystemsGames() override;
 
-    void Create(int slot);
+    // Constructs the object of that slot (replacing one already there).
+    void Create(GamesSlot slot);
 
-    CXGameServer* m_pXGameServer = nullptr;        // 0
-    CXSystemInitial* m_pXSystemInitial = nullptr;  // 1
-    CXFileIO* m_pXFileIO = nullptr;                // 2
+    CXGameServer* m_pXGameServer = nullptr;
+    CXSystemInitial* m_pXSystemInitial = nullptr;
+    CXFileIO* m_pXFileIO = nullptr;
 };

@@ -7,12 +7,12 @@
 #include "app/CXMusic.h"
 #include "app/CXRenderEngine.h"
 #include "app/CXSystems.h"
-#include "app/CXSystemsGames.h"
 #include "data/CXStateGlobalLoader.h"
 #include "host/CXGameInBuy.h"
 #include "net/CXLayerNetWork.h"
 #include "platform/Director.h"
 #include "platform/Random.h"
+#include "registry/CXDoors.h"
 #include "render/CXRender2D.h"
 #include "render/CXSystemInitial.h"
 #include "save/CXFileIO.h"
@@ -23,14 +23,13 @@ namespace {
 constexpr int kNetworkLayerTag = 105;
 
 float fadeLength() {
-    const CXSystems* systems = CXSystems::ms_pSingleton;
-    const CXStateGlobalLoader* global = systems ? systems->m_pXStateGlobalLoader : nullptr;
+    const CXStateGlobalLoader* global = doors::GlobalSettings();
     return global ? global->GetFadeTick() : CXStateGlobalLoader::kDefaultFadeTick;
 }
 
 bool musicOn() {
-    const CXSystemsGames* games = CXSystemsGames::ms_pSingleton;
-    const CXFileOption* option = games && games->m_pXFileIO ? games->m_pXFileIO->m_pFileOption->m_pData : nullptr;
+    const CXFileIO* files = doors::FileIO();
+    const CXFileOption* option = files ? files->m_pFileOption->m_pData : nullptr;
     return option && option->m_iMusic != 0;
 }
 
@@ -90,9 +89,8 @@ bool CXViewEntry::DrawFade(int mode) {
         done = alpha > 1.0f;
         if (done) alpha = 1.0f;
         // The music fades with the picture.
-        const CXSystems* systems = CXSystems::ms_pSingleton;
-        if (musicOn() && systems && systems->m_pXMusic)
-            systems->m_pXMusic->SetVolumeMusic(std::max(0.0f, (length - elapsed) / length));
+        if (CXMusic* music = doors::Music(); music && musicOn())
+            music->SetVolumeMusic(std::max(0.0f, (length - elapsed) / length));
     } else if (mode == ID_FADE_IN) {
         alpha = (length - elapsed) / length;
         if (alpha < 0.0f) {
@@ -108,10 +106,10 @@ bool CXViewEntry::DrawFade(int mode) {
     return done;
 }
 
-void CXViewEntry::BuildSystems(const int* slots, int count) {
+void CXViewEntry::BuildSystems(std::initializer_list<SystemsSlot> slots) {
     ReleaseSystems();
     auto* systems = new CXSystems();
-    for (int i = 0; i < count; ++i) systems->Create(slots[i]);
+    for (SystemsSlot slot : slots) systems->Create(slot);
 }
 
 void CXViewEntry::ReleaseSystems() {
@@ -119,11 +117,11 @@ void CXViewEntry::ReleaseSystems() {
 }
 
 void CXViewEntry::OnLoadingBehindScreen() {
-    if (CXSystemsGames* games = CXSystemsGames::ms_pSingleton; games && games->m_pXSystemInitial)
-        games->m_pXSystemInitial->DrawLoading(m_iViewID);
+    if (CXSystemInitial* shared = doors::SystemInitial())
+        shared->DrawLoading(m_iViewID);
     if (m_bShowLoading) {
         CXViewEntry::OnLoading();
-        if (CXGameInBuy* buy = CXGameInBuy::ms_pSingleton) buy->OnVisibleAdView(0);
+        if (CXGameInBuy* buy = doors::HostBridge()) buy->OnVisibleAdView(0);
     }
     m_bShowLoading = 1;
 }

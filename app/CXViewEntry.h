@@ -1,5 +1,9 @@
 #pragma once
 
+#include <initializer_list>
+
+#include "registry/CXSlots.h"
+
 // A screen: owns the per-screen registry, loads over one or more frames,
 // then runs its UI every frame and leaves through a fade to black.
 class CXViewEntry {
@@ -47,9 +51,7 @@ public:
 
 protected:
     // Deletes any registry and creates the given slots in the given order.
-    static void BuildSystems(const int* slots, int count);
-    template <int N>
-    static void BuildSystems(const int (&slots)[N]) { BuildSystems(slots, N); }
+    static void BuildSystems(std::initializer_list<SystemsSlot> slots);
     static void ReleaseSystems();
     // The shop and battle views: the first frame only shows the loading
     // screen; the real loading runs from the second frame under it.

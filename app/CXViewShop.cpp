@@ -1,9 +1,8 @@
 #include "app/CXViewShop.h"
 
 
-#include "app/CXSystems.h"
-#include "app/CXSystemsGames.h"
 #include "host/CXGameInBuy.h"
+#include "registry/CXDoors.h"
 #include "render/CXSprite.h"
 #include "save/CXFileIO.h"
 #include "ui/CXRenderShopUI.h"
@@ -29,9 +28,10 @@ constexpr int kShopSlotCount = 21;
 }  // namespace
 
 void CXViewShop::Initialize() {
-    if (CXGameInBuy* buy = CXGameInBuy::ms_pSingleton) buy->OnVisibleAdView(1);
+    if (CXGameInBuy* buy = doors::HostBridge()) buy->OnVisibleAdView(1);
     CXViewEntry::Initialize();
-    BuildSystems({1, 0, 2, 3, 5, 6, 8, 10});
+    using enum SystemsSlot;
+    BuildSystems({Device, Files, Sprite, Music, GlobalSettings, States, ShopUI, TestUI});
 }
 
 void CXViewShop::Release() {
@@ -43,27 +43,24 @@ void CXViewShop::OnLoading() {
 }
 
 void CXViewShop::OnLoadParams() {
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    systems->m_pXRenderShopUI->SetView(this);
-    systems->m_pXRenderTestUI->SetView(this);
-    CXSystemsGames::ms_pSingleton->m_pXFileIO->LoadOptionAndApplyVolume();
+    doors::ShopUI()->SetView(this);
+    doors::TestUI()->SetView(this);
+    doors::FileIO()->LoadOptionAndApplyVolume();
 }
 
 bool CXViewShop::OnLoadTexture() {
-    CXSprite* sprite = CXSystems::ms_pSingleton->m_pXSprite;
+    CXSprite* sprite = doors::Sprite();
     for (const SpriteFile& file : kShopSprites) sprite->Load(file.name, file.slot, nullptr);
     sprite->MakeAppendSdf(kShopSlotCount);
     return true;
 }
 
 void CXViewShop::OnTransform() {
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    systems->m_pXRenderShopUI->OnTransform();
-    systems->m_pXRenderTestUI->OnTransform();
+    doors::ShopUI()->OnTransform();
+    doors::TestUI()->OnTransform();
 }
 
 void CXViewShop::OnRender2D() {
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    systems->m_pXRenderShopUI->OnRender2D();
-    systems->m_pXRenderTestUI->OnRender2D();
+    doors::ShopUI()->OnRender2D();
+    doors::TestUI()->OnRender2D();
 }

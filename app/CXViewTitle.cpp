@@ -1,8 +1,7 @@
 #include "app/CXViewTitle.h"
 
-#include "app/CXSystems.h"
-#include "app/CXSystemsGames.h"
 #include "host/CXGameInBuy.h"
+#include "registry/CXDoors.h"
 #include "render/CXSprite.h"
 #include "save/CXFileIO.h"
 #include "ui/CXRenderTestUI.h"
@@ -10,8 +9,9 @@
 
 void CXViewTitle::Initialize() {
     CXViewEntry::Initialize();
-    BuildSystems({1, 0, 2, 3, 5, 9, 10});
-    if (CXGameInBuy* buy = CXGameInBuy::ms_pSingleton) buy->OnVisibleAdView(0);
+    using enum SystemsSlot;
+    BuildSystems({Device, Files, Sprite, Music, GlobalSettings, TitleUI, TestUI});
+    if (CXGameInBuy* buy = doors::HostBridge()) buy->OnVisibleAdView(0);
 }
 
 void CXViewTitle::Release() {
@@ -19,14 +19,13 @@ void CXViewTitle::Release() {
 }
 
 void CXViewTitle::OnLoadParams() {
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    systems->m_pXRenderTitleUI->SetView(this);
-    systems->m_pXRenderTestUI->SetView(this);
-    CXSystemsGames::ms_pSingleton->m_pXFileIO->LoadOptionAndApplyVolume();
+    doors::TitleUI()->SetView(this);
+    doors::TestUI()->SetView(this);
+    doors::FileIO()->LoadOptionAndApplyVolume();
 }
 
 bool CXViewTitle::OnLoadTexture() {
-    CXSprite* sprite = CXSystems::ms_pSingleton->m_pXSprite;
+    CXSprite* sprite = doors::Sprite();
     sprite->Load("ui_title01", 0, nullptr);
     sprite->Load("ui_popup01", 2, nullptr);
     sprite->Load("ui_shopmain03", 1, nullptr);
@@ -37,13 +36,11 @@ bool CXViewTitle::OnLoadTexture() {
 }
 
 void CXViewTitle::OnTransform() {
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    systems->m_pXRenderTitleUI->OnTransform();
-    systems->m_pXRenderTestUI->OnTransform();
+    doors::TitleUI()->OnTransform();
+    doors::TestUI()->OnTransform();
 }
 
 void CXViewTitle::OnRender2D() {
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    systems->m_pXRenderTitleUI->OnRender2D();
-    systems->m_pXRenderTestUI->OnRender2D();
+    doors::TitleUI()->OnRender2D();
+    doors::TestUI()->OnRender2D();
 }

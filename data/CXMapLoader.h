@@ -33,6 +33,8 @@ public:
     void Load(const std::string& name);
     void LoadData(const std::string& text);
     void InitObj();
+    // Builds the stage from the loaded map, then frees the layers (defined
+    // with the world, which owns what it builds).
     void SetMap();
     void ReleaseBlock();
     void ReleaseBlockAtt();

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 
 // Clipping windows: half-extents (x, y) in world units around the camera's
 // focus point.

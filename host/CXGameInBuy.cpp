@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "app/CXSystemsGames.h"
 #include "host/CCXAdView.h"
 #include "net/CXGameServer.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
+#include "registry/CXDoors.h"
 
 CXGameInBuy::CXGameInBuy() : CXSingleton(this), m_strCountryCode(CXGameInBilling::GetCountryCode()) {}
 
@@ -46,8 +46,7 @@ std::string CXGameInBuy::OnCountryCode() const {
 }
 
 int CXGameInBuy::DeliverPurchases() {
-    CXSystemsGames* games = CXSystemsGames::ms_pSingleton;
-    CXGameServer* server = games ? games->m_pXGameServer : nullptr;
+    CXGameServer* server = doors::GameServer();
     if (!server) return 0;
     return DeliverPurchases([server](int n) { server->OnBuyInApps(n); });
 }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/CXSingleton.h"
+#include "registry/CXSingleton.h"
 #include "host/CXGameInBilling.h"
 
 namespace pf {

@@ -4,12 +4,10 @@
 #include <climits>
 #include <cmath>
 
-#include "app/CXMainScene.h"
-#include "app/CXRenderEngine.h"
-#include "app/CXSystems.h"
-#include "app/CXSystemsGames.h"
 #include "net/CXLayerNetWork.h"
 #include "platform/Log.h"
+#include "platform/Node.h"
+#include "registry/CXDoors.h"
 #include "save/CXFileIO.h"
 #include "save/CXRewardText.h"
 #include "save/XServerInfoString.h"
@@ -28,18 +26,18 @@ int truncated(float value) {
 }
 
 CXFileIO* saveFiles() {
-    return CXSystemsGames::ms_pSingleton ? CXSystemsGames::ms_pSingleton->m_pXFileIO : nullptr;
+    return doors::FileIO();
 }
 
 }  // namespace
 
 CXLayerNetWork* CXGameServer::GetNetWork() {
-    CXMainScene* layer = CXRenderEngine::m_pLayer;
+    pf::Layer* layer = doors::MainLayer();
     return layer ? dynamic_cast<CXLayerNetWork*>(layer->getChildByTag(CXLayerNetWork::ID_TAG)) : nullptr;
 }
 
 bool CXGameServer::HasShopUI() {
-    return CXSystems::ms_pSingleton && CXSystems::ms_pSingleton->m_pXRenderShopUI;
+    return doors::ShopUI() != nullptr;
 }
 
 void CXGameServer::OnSendMessage(int type, int key, int value) {

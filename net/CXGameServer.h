@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 #include "save/XUserInfo.h"
 
 class CXLayerNetWork;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 
 // A blend pair: GL source and destination factors.
 struct XBlendPair {

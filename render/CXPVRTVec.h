@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 
 // Vectors that compare exactly: module keys are texture-pixel corners, so a
 // key matches only when every component is the same float.

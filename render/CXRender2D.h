@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 #include "render/XRenderDESC.h"
 #include "render/tpoint.h"
 

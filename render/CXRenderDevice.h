@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Node.h"
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 #include "render/tpoint.h"
 
 // Design-space facts and conversions: game coordinates are design pixels

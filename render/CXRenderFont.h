@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/CXTextAlignment.h"
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 
 struct _MyBitmap;
 struct _tVXSPRITE;

@@ -4,7 +4,7 @@
 
 #include "render/CXTextAlignment.h"
 #include "render/CXTextCache.h"
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 
 struct XRenderDESC;
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/CXSystemsGames.h"
 #include "net/CXGameServer.h"
 #include "platform/Log.h"
+#include "registry/CXDoors.h"
 #include "save/CXGameReward.h"
 #include "render/CXBlendMode.h"
 #include "render/CXRender2D.h"
@@ -72,8 +72,8 @@ _tVXSPRITE* makeLoading(int index) {
 }
 
 int currentStage() {
-    const CXSystemsGames* games = CXSystemsGames::ms_pSingleton;
-    return games && games->m_pXGameServer ? games->m_pXGameServer->m_iStage : 0;
+    const CXGameServer* server = doors::GameServer();
+    return server ? server->m_iStage : 0;
 }
 
 }  // namespace

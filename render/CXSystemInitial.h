@@ -3,7 +3,7 @@
 #include <string>
 
 #include "render/CXTextAlignment.h"
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 
 class CXGameReward;
 class CXRenderDownload;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/CXSystemsGames.h"
 #include "net/CXGameServer.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
+#include "registry/CXDoors.h"
 #include "save/CXFileIO.h"
 #include "save/CXRewardText.h"
 #include "save/XServerInfoString.h"
@@ -14,7 +14,7 @@
 namespace {
 
 CXGameServer* server() {
-    return CXSystemsGames::ms_pSingleton ? CXSystemsGames::ms_pSingleton->m_pXGameServer : nullptr;
+    return doors::GameServer();
 }
 
 bool valid(int r) { return r >= 0 && r < CXGameReward::ID_REWARD_MAX; }
@@ -75,7 +75,7 @@ void CXGameReward::SetCost(int r) {
     if (games->IsMode(CXGameServer::ID_MODE_SINGLE)) {
         // The stored count is the one of record: the live one may hold
         // changes not yet booked (boost prices, for one).
-        CXFileIO* files = CXSystemsGames::ms_pSingleton->m_pXFileIO;
+        CXFileIO* files = doors::FileIO();
         if (!files) {
             pf::log("Error CXGameReward::SetCost (%d): no save files", r);
             return;

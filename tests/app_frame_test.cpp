@@ -193,7 +193,7 @@ class TouchDropTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto* systems = new CXSystems();
-        systems->Create(1);
+        systems->Create(SystemsSlot::Device);
         view = new CXViewEntry();
         CXRenderEngine::m_pView = view;
         scene = new CXMainScene();  // not initialised: only its touch callbacks run
@@ -245,8 +245,8 @@ TEST_F(TouchDropTest, TouchesAreDroppedWhileTheViewDoesNotAcceptInput) {
 TEST(Registry, SlotsOutsideTheTableCreateNothingAndLog) {
     pftest::LogCapture log;
     auto* systems = new CXSystems();
-    systems->Create(14);
-    systems->Create(-1);
+    systems->Create(SystemsSlot::Count);
+    systems->Create(static_cast<SystemsSlot>(-1));
     delete systems;
     EXPECT_EQ(CXSystems::ms_pSingleton, nullptr);
     ASSERT_EQ(log.lines.size(), 2u);

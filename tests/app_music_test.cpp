@@ -23,7 +23,7 @@ protected:
         recording = audio.get();
         pf::Director::get().services().audio = std::move(audio);
         games = new CXSystemsGames();
-        games->Create(2);  // the save files hold the options record
+        games->Create(GamesSlot::FileIO);  // the save files hold the options record
     }
     void TearDown() override {
         delete games;

@@ -11,7 +11,7 @@
 
 #include "host/CXGameInBuy.h"
 #include "platform/Log.h"
-#include "platform/main/DesktopHost.h"
+#include "desktop/DesktopHost.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/main/HostFlags.h"
+#include "desktop/HostFlags.h"
 #include "platform_testing.h"
 
 namespace {

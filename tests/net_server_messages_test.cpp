@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "app/CXGameStatus.h"
+#include "desktop/CXGameStatus.h"
 #include "save/XServerInfoString.h"
 #include "save_testing.h"
 

@@ -194,8 +194,8 @@ protected:
         m_files->files["ui_loading02.sdf"] = rtest::SdfWriter::Build({SdfAnimation{{panel, indicator}, 0}});
 
         m_games = new CXSystemsGames();
-        m_games->Create(0);
-        m_games->Create(1);
+        m_games->Create(GamesSlot::GameServer);
+        m_games->Create(GamesSlot::SystemInitial);
     }
     ~SharedResources() override { delete m_games; }
 

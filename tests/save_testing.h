@@ -85,8 +85,8 @@ protected:
         m_audio = audio.get();
         services.audio = std::move(audio);
         m_games = new CXSystemsGames();
-        m_games->Create(0);
-        m_games->Create(2);
+        m_games->Create(GamesSlot::GameServer);
+        m_games->Create(GamesSlot::FileIO);
     }
 
     void TearDown() override {
@@ -117,7 +117,7 @@ protected:
     // The shop screen's registry with its UI, which the server's notices need.
     void openShop() {
         m_systems = new CXSystems();
-        m_systems->Create(8);
+        m_systems->Create(SystemsSlot::ShopUI);
     }
 
     CXGameServer& server() { return *m_games->m_pXGameServer; }

@@ -64,7 +64,7 @@ class CompiledMap : public factorytest::WorldFactoryTest {};
 TEST_F(CompiledMap, TheMapReaderBuildsWhatTheDrawingShows) {
     m_fs->files["tile_stage01.txt"] = Compile(kStage);
     Server().m_XUserInfo.m_iMyCharacter = 2;
-    Systems().Create(4);
+    Systems().Create(SystemsSlot::MapLoader);
     CXMapLoader& map = *Systems().m_pXMapLoader;
     ASSERT_EQ(map.m_iRowCount, 6);
     ASSERT_EQ(map.m_iColCount, 6);
@@ -124,13 +124,14 @@ protected:
     void SetUp() override {
         DataTest::SetUp();
         InstallFolderFs(RUMBOLAX_TEST_DATA_DIR);
-        m_games.Create(0);
-        for (int slot : {0, 5, 6}) m_systems.Create(slot);
+        m_games.Create(GamesSlot::GameServer);
+        using enum SystemsSlot;
+        for (SystemsSlot slot : {Files, GlobalSettings, States}) m_systems.Create(slot);
     }
     // The map of `stage` (0-based), read but not built.
     CXMapLoader& Read(int stage) {
         m_games.m_pXGameServer->m_iStage = stage;
-        m_systems.Create(4);
+        m_systems.Create(SystemsSlot::MapLoader);
         return *m_systems.m_pXMapLoader;
     }
     CXSystemsGames m_games;

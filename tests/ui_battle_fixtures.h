@@ -14,7 +14,7 @@
 #include "app/CXRenderEngine.h"
 #include "net/CXGameServer.h"
 #include "platform/Backend.h"
-#include "platform/main/HostApp.h"
+#include "desktop/HostApp.h"
 #include "platform_testing.h"
 #include "render/CXSprite.h"
 #include "render/CXSpriteData.h"

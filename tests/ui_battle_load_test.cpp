@@ -13,6 +13,7 @@
 #include "ui_battle_fixtures.h"
 #include "world/CXObj.h"
 #include "world/CXObjManager.h"
+#include "world/CXSpriteSlots.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(BattleLoading, AStageOfTheSecondZoneLoadsThatZonesPicturesAndItsOwnMap) {
         if (frame != 1) return;
         near = SlotImage(0);
         far = SlotImage(1);
-        tiles = SlotImage(CXViewBattle::ID_SLOT_TILES);
+        tiles = SlotImage(BattleSlot::kTiles);
         rows = Systems().m_pXMapLoader->m_iRowCount;
         cols = Systems().m_pXMapLoader->m_iColCount;
     });
@@ -79,7 +80,7 @@ TEST(BattleLoading, TheChosenHeroAndPetGoToTheirSlots) {
         std::string pet;
         RunBattle({0, c.hero, c.pet}, 2, [&](unsigned frame) {
             if (frame != 1) return;
-            for (int slot = CXViewBattle::ID_SLOT_HERO; slot < CXViewBattle::ID_SLOT_HERO + 4; ++slot)
+            for (int slot = BattleSlot::kHero; slot < BattleSlot::kHero + 4; ++slot)
                 heroSlots.push_back(SlotImage(slot));
             pet = SlotImage(c.petSlot);
         });

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CXDeveloperStart.h"
-#include "platform/main/HostFlags.h"
+#include "desktop/CXDeveloperStart.h"
+#include "desktop/HostFlags.h"
 #include "ui_battle_fixtures.h"
 
 namespace {

@@ -94,10 +94,10 @@ protected:
         pf::setLogSink([this](const std::string& line) { m_log.push_back(line); });
         pf::Director::get().services().files = std::make_unique<NoFiles>();
         m_systems = new CXSystems();
-        m_systems->Create(5);   // global settings
-        m_systems->Create(4);   // stage map
-        m_systems->Create(11);  // camera
-        m_systems->Create(12);  // object manager
+        m_systems->Create(SystemsSlot::GlobalSettings);
+        m_systems->Create(SystemsSlot::MapLoader);
+        m_systems->Create(SystemsSlot::Camera);
+        m_systems->Create(SystemsSlot::ObjManager);
     }
     void TearDown() override {
         delete m_systems;

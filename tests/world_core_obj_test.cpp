@@ -162,7 +162,7 @@ TEST_F(WorldObjInWorld, MessageThreeQueuesOnceAndOtherMessagesAreIgnored) {
 }
 
 TEST_F(WorldObjInWorld, Create2DTakesTheSpriteOfASlot) {
-    m_systems->Create(2);
+    m_systems->Create(SystemsSlot::Sprite);
     CXSprite& sprites = *m_systems->m_pXSprite;
     _MyBitmap bitmap;
     sprites.AppendSDF(&bitmap, "", 3);

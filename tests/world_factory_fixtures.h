@@ -54,9 +54,11 @@ protected:
         m_fs->files["state_stage.txt"] = "#\n";
 
         m_games = std::make_unique<CXSystemsGames>();
-        m_games->Create(0);
+        m_games->Create(GamesSlot::GameServer);
         m_systems = std::make_unique<CXSystems>();
-        for (int slot : {0, 2, 5, 6, 11, 12, 13}) m_systems->Create(slot);
+        using enum SystemsSlot;
+        for (SystemsSlot slot : {Files, Sprite, GlobalSettings, States, Camera, ObjManager, StageManager})
+            m_systems->Create(slot);
         FillSprites();
     }
 

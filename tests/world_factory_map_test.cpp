@@ -55,7 +55,7 @@ protected:
     // The battle's map loader reading `text` as the first stage's map.
     CXMapLoader& LoadMap(const std::string& text) {
         m_fs->files["tile_stage01.txt"] = text;
-        Systems().Create(4);
+        Systems().Create(SystemsSlot::MapLoader);
         return *Systems().m_pXMapLoader;
     }
 
@@ -77,7 +77,7 @@ TEST_F(MapTest, EmptyMapReadsCleanlyAndBuildsNothing) {
 }
 
 TEST_F(MapTest, MissingMapFileLeavesTheStageEmpty) {
-    Systems().Create(4);
+    Systems().Create(SystemsSlot::MapLoader);
     CXMapLoader& map = *Systems().m_pXMapLoader;
     EXPECT_EQ(LogLines("Error CXMapLoader::Load ").size(), 1u);
     EXPECT_EQ(map.m_iRowCount, 0);

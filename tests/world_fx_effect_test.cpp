@@ -7,7 +7,7 @@ namespace {
 using fxtest::Anim;
 
 constexpr int kSheet = 192;  // a hit-effect sheet: motion 0 has six frames
-constexpr int kAuraSheet = CXFx::ID_SLOT_FX_COMMON;
+constexpr int kAuraSheet = BattleSlot::kFxCommon;
 
 class EffectTest : public fxtest::WorldFixture {
 protected:
@@ -17,7 +17,7 @@ protected:
         // The common sheet: motions 0 to 12, the auras with four frames.
         AddSheet(kAuraSheet, {{4, 1}, {4, 1}, {4, 1}, {4, 1}, {4, 1}, {4, 1}, {4, 1}, {4, 1}, {4, 1}, {4, 1},
                               {4, 1}, {4, 1}, {4, 1}});
-        AddSheet(CXFx::ID_SLOT_FX_SPARKLE, {{10, 1}, {10, 1}, {10, 1}});
+        AddSheet(BattleSlot::kFxSparkle, {{10, 1}, {10, 1}, {10, 1}});
     }
 
     CXFx* Hit(PVRTVec3 pos = PVRTVec3(400, 400, 0)) {
@@ -326,7 +326,7 @@ TEST_F(EffectTest, SparklesAroundTheEffectUntilTheirTick) {
     fx->m_bEndRemove = 0;
     fx->m_iSparkleTick = 3;
     Frame(6);
-    const std::vector<CXFx*> sparkles = FxOf(CXObjManager::ID_LIST_FX, CXFx::ID_SLOT_FX_SPARKLE);
+    const std::vector<CXFx*> sparkles = FxOf(CXObjManager::ID_LIST_FX, BattleSlot::kFxSparkle);
     ASSERT_EQ(sparkles.size(), 3u);
     for (const CXFx* s : sparkles) {
         EXPECT_EQ(s->m_iID, CXIDObject::ID_FX_GENERAL);

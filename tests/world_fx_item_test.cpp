@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kCommonSheet = CXFx::ID_SLOT_FX_COMMON;
+constexpr int kCommonSheet = BattleSlot::kFxCommon;
 constexpr int kCoinSheet = 198;
 constexpr int kBagSheet = 199;
 

@@ -24,6 +24,7 @@
 #include "ui/CXRenderUI.h"
 #include "world/CXCreateObj.h"
 #include "world/CXFx.h"
+#include "world/CXSpriteSlots.h"
 #include "world/CXIDObject.h"
 #include "world/CXItem.h"
 #include "world/CXObjManager.h"
@@ -47,10 +48,11 @@ protected:
         m_audio = audio.get();
         pf::Director::get().services().audio = std::move(audio);
         m_games = new CXSystemsGames();
-        m_games->Create(0);  // game server
-        m_games->Create(2);  // save files: the options switch the sounds on
+        m_games->Create(GamesSlot::GameServer);
+        m_games->Create(GamesSlot::FileIO);  // the options switch the sounds on
         m_systems = new CXSystems();
-        for (int slot : {2, 3, 7, 11, 12}) m_systems->Create(slot);
+        using enum SystemsSlot;
+        for (SystemsSlot slot : {Sprite, Music, BattleUI, Camera, ObjManager}) m_systems->Create(slot);
         CXSprite& sprites = *m_systems->m_pXSprite;
         sprites.m_ppAppend = new _tVXSPRITE*[kSlotCount]();
         sprites.m_nAppend = kSlotCount;

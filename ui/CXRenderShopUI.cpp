@@ -1,7 +1,7 @@
 #include "ui/CXRenderShopUI.h"
 
-#include "app/CXSystems.h"
 #include "app/CXViewEntry.h"
+#include "registry/CXDoors.h"
 #include "render/CXRender2D.h"
 
 namespace {
@@ -12,7 +12,7 @@ const PVRTVec2 kStartSize(280.0f, 120.0f);
 void CXRenderShopUI::OnTransform() {
     if (!m_pView) return;
     m_pView->SetEnableButtons();
-    CXSystemDevice* device = CXSystems::ms_pSingleton->m_pXSystemDevice;
+    CXSystemDevice* device = doors::SystemDevice();
     if (IsMainPageWithoutPopup() && device->IsButtonA(&m_XStartButton, kStartPos, kStartSize))
         m_pView->m_iNextViewID = CXViewEntry::ID_VIEW_BATTLE;
     ++m_nFrame;

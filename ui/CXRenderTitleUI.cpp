@@ -1,12 +1,11 @@
 #include "ui/CXRenderTitleUI.h"
 
 #include "app/CXMusic.h"
-#include "app/CXSystems.h"
-#include "app/CXSystemsGames.h"
 #include "app/CXViewEntry.h"
 #include "data/CXTextTables.h"
 #include "net/CXGameServer.h"
 #include "platform/Log.h"
+#include "registry/CXDoors.h"
 #include "render/CXRender2D.h"
 #include "render/CXSprite.h"
 #include "render/CXSystemInitial.h"
@@ -29,7 +28,7 @@ constexpr float kPressedScale = 1.1f;
 constexpr float kExitTextSize = 42.0f;
 
 void drawFrame(int slot, int anim, int frame, PVRTVec2 pos, float scale) {
-    _tVXSPRITE* sprite = CXSystems::ms_pSingleton->m_pXSprite->GetAppendSDF(slot);
+    _tVXSPRITE* sprite = doors::Sprite()->GetAppendSDF(slot);
     if (!sprite) return;
     XRenderDESC desc{};
     desc.m_iSprite = anim;
@@ -42,7 +41,7 @@ float pressedScale(const CXButton& button) {
 }
 
 CXMusic* music() {
-    return CXSystems::ms_pSingleton->m_pXMusic;
+    return doors::Music();
 }
 
 }  // namespace
@@ -64,7 +63,7 @@ void CXRenderTitleUI::OnTransform() {
 }
 
 void CXRenderTitleUI::OnButton() {
-    CXSystemDevice* device = CXSystems::ms_pSingleton->m_pXSystemDevice;
+    CXSystemDevice* device = doors::SystemDevice();
     // The exit question blocks everything else while it is open.
     if (m_pView->m_bBackKey) {
         MovePopUp(0);
@@ -79,7 +78,7 @@ void CXRenderTitleUI::OnButton() {
     }
     if (IsPopupOpen()) return;
     if (device->IsButtonA(&m_pButtons[ID_BUTTON_START], kStartPos, kStartSize)) {
-        if (CXGameServer* server = CXSystemsGames::ms_pSingleton->m_pXGameServer)
+        if (CXGameServer* server = doors::GameServer())
             server->m_iMode = CXGameServer::ID_MODE_SINGLE;
         m_iNextView = CXViewEntry::ID_VIEW_SHOP;
         music()->PlayWave(CXMusic::ID_WAVE_START);
@@ -87,7 +86,7 @@ void CXRenderTitleUI::OnButton() {
 }
 
 void CXRenderTitleUI::MovePopUp(int) {
-    CXSystemDevice* device = CXSystems::ms_pSingleton->m_pXSystemDevice;
+    CXSystemDevice* device = doors::SystemDevice();
     m_iPopUpResult = ID_POPUP_NONE;
     if (device->IsButtonA(&m_pButtons[ID_BUTTON_CANCEL], kCancelPos, kPopupButtonSize))
         m_iPopUpResult = ID_POPUP_CANCEL;
@@ -119,7 +118,7 @@ void CXRenderTitleUI::DrawExitPopUp() {
     DrawPopUp(0);
     const bool korean = GetCurrentLanguage() == ID_LANGUAGE_KR;
     const char* text = korean ? "게임을 종료하시겠습니까?" : "Are you sure you want to \nexit this game?";
-    CXSystemsGames::ms_pSingleton->m_pXSystemInitial->DrawString(
+    doors::SystemInitial()->DrawString(
         CXSystemInitial::ID_FONT_SYSTEM, text, PVRTVec2(640.0f, 310.0f), kExitTextSize, kPopupTextColour,
         TextHAlignment::CENTER, TextVAlignment::CENTER, nullptr);
 }

@@ -3,12 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/CXSystems.h"
-#include "app/CXSystemsGames.h"
 #include "data/CXMapLoader.h"
 #include "host/CXGameInBuy.h"
 #include "net/CXGameServer.h"
 #include "platform/Log.h"
+#include "registry/CXDoors.h"
 #include "render/CXSprite.h"
 #include "render/CXSpriteManager.h"
 #include "render/CXSystemInitial.h"
@@ -19,6 +18,7 @@
 #include "world/CXObj.h"
 #include "world/CXObjManager.h"
 #include "world/CXRenderCamera.h"
+#include "world/CXSpriteSlots.h"
 #include "world/CXStageManager.h"
 
 namespace {
@@ -74,11 +74,6 @@ std::string numbered(const char* stem, int n) {
     return buffer;
 }
 
-CXGameServer* gameServer() {
-    CXSystemsGames* games = CXSystemsGames::ms_pSingleton;
-    return games ? games->m_pXGameServer : nullptr;
-}
-
 void loadMapSprite(CXSprite* sprite, const std::string& name, int slot) {
     pf::log("CXViewBattle::OnLoadTexture: %s \n", name.c_str());
     sprite->Load(name, slot, nullptr);
@@ -87,10 +82,12 @@ void loadMapSprite(CXSprite* sprite, const std::string& name, int slot) {
 }  // namespace
 
 void CXViewBattle::Initialize() {
-    if (CXGameInBuy* buy = CXGameInBuy::ms_pSingleton) buy->OnVisibleAdView(1);
+    if (CXGameInBuy* buy = doors::HostBridge()) buy->OnVisibleAdView(1);
     CXViewEntry::Initialize();
     // The map is read after the state tables; the object and stage managers exist before the HUD.
-    BuildSystems({1, 0, 2, 3, 5, 6, 4, 11, 12, 13, 7, 10});
+    using enum SystemsSlot;
+    BuildSystems({Device, Files, Sprite, Music, GlobalSettings, States, MapLoader, Camera, ObjManager, StageManager,
+                  BattleUI, TestUI});
 }
 
 void CXViewBattle::Release() {
@@ -103,34 +100,32 @@ void CXViewBattle::OnLoading() {
 }
 
 void CXViewBattle::OnLoadParams() {
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    systems->m_pXRenderUI->SetView(this);
-    systems->m_pXRenderTestUI->SetView(this);
-    systems->m_pXStageManager->SetParams();
-    CXSystemsGames::ms_pSingleton->m_pXFileIO->LoadOptionAndApplyVolume();
+    doors::BattleUI()->SetView(this);
+    doors::TestUI()->SetView(this);
+    doors::StageManager()->SetParams();
+    doors::FileIO()->LoadOptionAndApplyVolume();
 }
 
 bool CXViewBattle::OnLoadTexture() {
-    CXSprite* sprite = CXSystems::ms_pSingleton->m_pXSprite;
-    const CXGameServer* server = gameServer();
+    CXSprite* sprite = doors::Sprite();
+    const CXGameServer* server = doors::GameServer();
     const int hero = server ? server->m_XUserInfo.m_iMyCharacter : 0;
     const int pet = server ? server->m_XUserInfo.m_iMyPet : 0;
     const int zone = server ? server->m_iStage / ID_STAGES_PER_ZONE : 0;
 
     // A choice outside the catalogue (a damaged save) would land in another
     // object's slot, or below slot 0 where nothing frees it: load nothing for it.
-    if (hero >= 0 && hero < ID_HERO_COUNT) sprite->Load(numbered("player", hero + 1), ID_SLOT_HERO + hero, nullptr);
+    if (hero >= 0 && hero < ID_HERO_COUNT) sprite->Load(numbered("player", hero + 1), BattleSlot::kHero + hero, nullptr);
     else pf::log("Error CXViewBattle::OnLoadTexture: hero %d out of range", hero);
     pf::log("Pet Loading: %d \n", pet);
-    if (pet >= 0 && pet < ID_PET_COUNT) sprite->Load(numbered("pet", pet + 1), ID_SLOT_PET + pet, nullptr);
+    if (pet >= 0 && pet < ID_PET_COUNT) sprite->Load(numbered("pet", pet + 1), BattleSlot::kPet + pet, nullptr);
     else pf::log("Error CXViewBattle::OnLoadTexture: pet %d out of range", pet);
-    sprite->Load(numbered("backgnd", zone + 1) + "_01", 0, nullptr);
-    sprite->Load(numbered("backgnd", zone + 1) + "_02", 1, nullptr);
-    sprite->Load(numbered("tile_stage", zone + 1), ID_SLOT_TILES, nullptr);
+    sprite->Load(numbered("backgnd", zone + 1) + "_01", BattleSlot::kBandNear, nullptr);
+    sprite->Load(numbered("backgnd", zone + 1) + "_02", BattleSlot::kBandFar, nullptr);
+    sprite->Load(numbered("tile_stage", zone + 1), BattleSlot::kTiles, nullptr);
 
     CXSpriteManager* kept = nullptr;
-    if (CXSystemsGames* games = CXSystemsGames::ms_pSingleton; games && games->m_pXSystemInitial)
-        kept = games->m_pXSystemInitial->m_pSpriteManager;
+    if (CXSystemInitial* shared = doors::SystemInitial()) kept = shared->m_pSpriteManager;
     for (const SpriteFile& file : kBattleSprites) {
         if (file.kept >= 0 && kept) {
             // Loaded once per run: the kept texture is reused and kept again.
@@ -142,14 +137,13 @@ bool CXViewBattle::OnLoadTexture() {
     }
     OnLoadTexureMap();
     for (const SpriteFile& file : kItemSprites) sprite->Load(file.name, file.slot, nullptr);
-    sprite->MakeAppendSdf(ID_SLOT_COUNT);
+    sprite->MakeAppendSdf(BattleSlot::kCount);
     return true;
 }
 
 void CXViewBattle::OnLoadTexureMap() {
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    CXMapLoader* map = systems->m_pXMapLoader;
-    CXSprite* sprite = systems->m_pXSprite;
+    CXMapLoader* map = doors::MapLoader();
+    CXSprite* sprite = doors::Sprite();
     for (const auto& layer : map->m_pBlockAtt) {
         // Rows from the bottom up, each from the left, as the stage is built.
         for (auto row = layer.rbegin(); row != layer.rend(); ++row) {
@@ -159,18 +153,19 @@ void CXViewBattle::OnLoadTexureMap() {
                 if (block.iAtt != 0) continue;
                 const int c = block.iObject, i = block.iItem;
                 if (c >= 1 && c < kCodeBox) {
-                    loadMapSprite(sprite, numbered("enemy", c), ID_SLOT_ENEMY + c);
+                    loadMapSprite(sprite, numbered("enemy", c), BattleSlot::kEnemy + c);
                 } else if (c >= kCodeBox && c < kCodeHero) {
-                    loadMapSprite(sprite, numbered("box", c - kCodeBox), ID_SLOT_BOX + (c - kCodeBox));
+                    loadMapSprite(sprite, numbered("box", c - kCodeBox), BattleSlot::kBox + (c - kCodeBox));
                 } else if (c >= kCodeHero && c < kCodeEnd) {
                     pf::log("c_iPlayerID !!!! %d \n", c);  // the hero's sprite is loaded already
                 } else if (c == 0 && i >= 1 && i < kItemEffective) {
-                    loadMapSprite(sprite, numbered("ui_item", 1), ID_SLOT_COIN);
+                    loadMapSprite(sprite, numbered("ui_item", 1), BattleSlot::kCoin);
                 } else if (c == 0 && i >= kItemEffective && i < kItemBoxObject) {
                     loadMapSprite(sprite, numbered("ui_item_effective", i - kItemEffective),
-                                  ID_SLOT_EFFECTIVE + (i - kItemEffective));
+                                  BattleSlot::kEffective + (i - kItemEffective));
                 } else if (c == 0 && i >= kItemBoxObject && i < kCodeEnd) {
-                    loadMapSprite(sprite, numbered("boxobj", i - kItemBoxObject), ID_SLOT_BOXOBJ + (i - kItemBoxObject));
+                    loadMapSprite(sprite, numbered("boxobj", i - kItemBoxObject),
+                                  BattleSlot::kBoxObject + (i - kItemBoxObject));
                 }
             }
         }
@@ -178,7 +173,7 @@ void CXViewBattle::OnLoadTexureMap() {
 }
 
 bool CXViewBattle::OnLoadObjects() {
-    CXSystems::ms_pSingleton->m_pXMapLoader->SetMap();
+    doors::MapLoader()->SetMap();
     for (const Band& band : kBands) {
         for (int n = 0; n < kBandPictures; ++n) {
             CXObj* picture = CXCreateObj::Set(band.id);
@@ -191,8 +186,7 @@ bool CXViewBattle::OnLoadObjects() {
 }
 
 void CXViewBattle::OnRunning() {
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    CXRenderUI* hud = systems->m_pXRenderUI;
+    CXRenderUI* hud = doors::BattleUI();
     hud->OnMovePopUpPause();  // the pause menu's step
     hud->OnDrawPopUpPause();  // and its drawing
     if (!hud->m_bPause) {
@@ -201,24 +195,22 @@ void CXViewBattle::OnRunning() {
     }
     // Paused: the world, the camera, the stage flow and the HUD stand still,
     // and without OnState no fade runs and no view switch happens.
-    systems->m_pXRenderTestUI->OnTransform();
-    systems->m_pXRenderTestUI->OnRender2D();
+    doors::TestUI()->OnTransform();
+    doors::TestUI()->OnRender2D();
     ++m_nTick;
 }
 
 void CXViewBattle::OnTransform() {
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    systems->m_pXStageManager->OnTransform();  // clear, restart, weather
-    systems->m_pXRenderCamera->OnTransform();  // follows the hero
-    systems->m_pXObjManager->OnTransform();    // the world's update pass
-    systems->m_pXRenderUI->OnTransform();      // the HUD's logic
-    systems->m_pXRenderTestUI->OnTransform();
+    doors::StageManager()->OnTransform();  // clear, restart, weather
+    doors::Camera()->OnTransform();        // follows the hero
+    doors::ObjManager()->OnTransform();    // the world's update pass
+    doors::BattleUI()->OnTransform();      // the HUD's logic
+    doors::TestUI()->OnTransform();
 }
 
 void CXViewBattle::OnRender2D() {
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    systems->m_pXObjManager->OnRender2D();      // the world in depth order
-    systems->m_pXRenderUI->OnRender2D();        // the HUD over it
-    systems->m_pXRenderTestUI->OnRender2D();
-    systems->m_pXObjManager->OBM_MessageProc();  // end-of-frame checks and deletions
+    doors::ObjManager()->OnRender2D();       // the world in depth order
+    doors::BattleUI()->OnRender2D();         // the HUD over it
+    doors::TestUI()->OnRender2D();
+    doors::ObjManager()->OBM_MessageProc();  // end-of-frame checks and deletions
 }

@@ -12,17 +12,6 @@ public:
     static constexpr int ID_HERO_COUNT = 4;
     static constexpr int ID_PET_COUNT = 14;
 
-    // Sprite slots the battle's objects are drawn from.
-    static constexpr int ID_SLOT_HERO = 4;         // + the hero index
-    static constexpr int ID_SLOT_ENEMY = 7;        // + the enemy code
-    static constexpr int ID_SLOT_PET = 113;        // + the pet index
-    static constexpr int ID_SLOT_BOX = 126;        // + the box number
-    static constexpr int ID_SLOT_BOXOBJ = 151;     // + the box object number
-    static constexpr int ID_SLOT_TILES = 175;
-    static constexpr int ID_SLOT_COIN = 198;
-    static constexpr int ID_SLOT_EFFECTIVE = 199;  // + the effect item number
-    static constexpr int ID_SLOT_COUNT = 219;
-
     ~CXViewBattle() override = default;
     void Initialize() override;
     void Release() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 
 // A rotated rectangle, built on the stack for one test.
 struct XRectOBB {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "app/CXSystems.h"
 #include "platform/Log.h"
+#include "registry/CXDoors.h"
 #include "world/CXBackGnd.h"
 #include "world/CXBox.h"
 #include "world/CXCreateObjTable.h"
@@ -64,8 +64,7 @@ CXObj* Build(const XRecipe* recipe, int id) {
 
 // Hands obj to the object manager; false when there is none to take it.
 bool Append(CXObj* obj, int listType) {
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    CXObjManager* manager = systems ? systems->m_pXObjManager : nullptr;
+    CXObjManager* manager = doors::ObjManager();
     if (!manager || listType < 0 || listType >= CXObjManager::ID_LIST_MAX) {
         pf::log("Error CXCreateObj: no object list %d for id %d ", listType, obj->m_iID);
         return false;

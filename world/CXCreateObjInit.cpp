@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/CXSystems.h"
 #include "data/CXMapLoader.h"
 #include "platform/Log.h"
+#include "registry/CXDoors.h"
 #include "render/CXSpriteData.h"
 #include "world/CXBox.h"
 #include "world/CXCreateObjTable.h"
@@ -17,8 +17,8 @@
 namespace {
 
 float TileSize() {
-    const CXSystems* systems = CXSystems::ms_pSingleton;
-    return systems && systems->m_pXMapLoader ? systems->m_pXMapLoader->m_fTileSize : CXMapLoader::kDefaultTileSize;
+    const CXMapLoader* map = doors::MapLoader();
+    return map ? map->m_fTileSize : CXMapLoader::kDefaultTileSize;
 }
 
 // The whole texture of the bound slot, drawn at its pixel size.

@@ -4,6 +4,7 @@
 
 #include "world/CXIDObject.h"
 #include "world/CXObjManager.h"
+#include "world/CXSpriteSlots.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ using M = CXObjManager;
 
 constexpr int kNone = XRecipe::kNoSlot;
 
-// Enemies: slot = id + 3, list 9, motion 0; scale 2.2 and size 80 x 150
-// unless the row says otherwise.
-constexpr int kEnemySlotOffset = 3;
+// Enemies: slot = the battle's enemy slot of their code, list 9, motion 0;
+// scale 2.2 and size 80 x 150 unless the row says otherwise.
+constexpr int kEnemySlotOffset = BattleSlot::kEnemy - CXIDObject::ID_ENEMY_OFFSET;
 constexpr float kEnemyScale = 2.2f;
 constexpr float kEnemyWidth = 80.0f;
 constexpr float kEnemyHeight = 150.0f;
@@ -28,18 +29,18 @@ constexpr XRecipe Enemy(int id, float scale = kEnemyScale, float width = kEnemyW
     return row;
 }
 
-// Pets: slot = id - 1, list 10, motion 0, scale 1.0, size 30 x 45.
+// Pets: slot = the battle's pet slot of their index, list 10, motion 0, scale 1.0, size 30 x 45.
 constexpr XRecipe Pet(int first, int last, int mode) {
-    return {first, last, C::Pet, M::ID_LIST_HERO, first - 1, 1, 0, 1.0f, 1.0f, 30.0f, 45.0f, {{I::PetMode, float(mode)}}};
+    return {first, last, C::Pet, M::ID_LIST_HERO, BattleSlot::kPet + (first - CXIDObject::ID_PET01), 1, 0, 1.0f, 1.0f, 30.0f, 45.0f, {{I::PetMode, float(mode)}}};
 }
 
 // Columns: first id, last id, class, list, slot, slot step, motion, scale x, scale y, width, height, starting values.
 constexpr XRecipe kRecipes[] = {
     // Heroes.
-    {1, 1, C::Player, M::ID_LIST_HERO, 4, 0, 0, 1.9f, 1.9f, 70, 130, {{I::Player, 1}, {I::Module, 3}}},
-    {2, 2, C::Player, M::ID_LIST_HERO, 5, 0, 0, 1.8f, 1.8f, 70, 130, {{I::Player, 1}, {I::Module, 1}}},
-    {3, 3, C::Player, M::ID_LIST_HERO, 6, 0, 0, 1.9f, 1.9f, 70, 130, {{I::Player, 1}, {I::Module, 1}}},
-    {4, 4, C::Player, M::ID_LIST_HERO, 7, 0, 0, 1.2f, 1.2f, 60, 140, {{I::Player, 1}}},
+    {1, 1, C::Player, M::ID_LIST_HERO, BattleSlot::kHero + 0, 0, 0, 1.9f, 1.9f, 70, 130, {{I::Player, 1}, {I::Module, 3}}},
+    {2, 2, C::Player, M::ID_LIST_HERO, BattleSlot::kHero + 1, 0, 0, 1.8f, 1.8f, 70, 130, {{I::Player, 1}, {I::Module, 1}}},
+    {3, 3, C::Player, M::ID_LIST_HERO, BattleSlot::kHero + 2, 0, 0, 1.9f, 1.9f, 70, 130, {{I::Player, 1}, {I::Module, 1}}},
+    {4, 4, C::Player, M::ID_LIST_HERO, BattleSlot::kHero + 3, 0, 0, 1.2f, 1.2f, 60, 140, {{I::Player, 1}}},
     {CXIDObject::ID_PLAYER_DEAD, CXIDObject::ID_PLAYER_DEAD, C::Player, M::ID_LIST_HERO, 4, 0, 0, 1.0f, 1.0f, 70, 130,
      {{I::Collide, 0}, {I::Visible, 0}, {I::Player, 0}}},
 

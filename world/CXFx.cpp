@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/CXSystemsGames.h"
 #include "platform/Random.h"
+#include "registry/CXDoors.h"
 #include "render/CXSpriteData.h"
 #include "render/CXSystemInitial.h"
 #include "render/CXTextAlignment.h"
@@ -12,6 +12,7 @@
 #include "world/CXIDObject.h"
 #include "world/CXObjManager.h"
 #include "world/CXPlayer.h"
+#include "world/CXSpriteSlots.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ void CXFx::CheckShadow() {
 }
 
 void CXFx::CheckAura() {
-    if (!m_pVXSprite || m_pVXSprite->m_iID != ID_SLOT_FX_COMMON) return;
+    if (!m_pVXSprite || m_pVXSprite->m_iID != BattleSlot::kFxCommon) return;
     if (!m_pXTarget || m_pXTarget->m_iListType != CXObjManager::ID_LIST_HERO) return;
     auto* owner = dynamic_cast<CXPlayer*>(m_pXTarget);
     if (!owner) return;
@@ -188,7 +189,7 @@ void CXFx::OnCreateFx() {
     const float dx = static_cast<float>(RandomBelow(w)) - static_cast<float>(w) / 2.0f;
     const float dy = static_cast<float>(RandomBelow(h) - h);
     const float s = kSparkleScale + kSparkleScaleStep * static_cast<float>(pf::rand() % 10);
-    MakeSprite(ID_SLOT_FX_SPARKLE, motion, PVRTVec3(m_vPos.x + dx, m_vPos.y + dy, kSparkleZ), PVRTVec3(s, s, s),
+    MakeSprite(BattleSlot::kFxSparkle, motion, PVRTVec3(m_vPos.x + dx, m_vPos.y + dy, kSparkleZ), PVRTVec3(s, s, s),
                kBlendAdd);
 }
 
@@ -257,12 +258,11 @@ void CXFx::OnRenderFont() {
             m_bFadeOut = 1;
         }
     }
-    CXSystemsGames* games = CXSystemsGames::ms_pSingleton;
-    if (!games || !games->m_pXSystemInitial) return;
-    games->m_pXSystemInitial->DrawString(m_iFont, m_strText,
-                                         PVRTVec2(m_vPos.x + m_vTextOffset.x, m_vPos.y + m_vTextOffset.y),
-                                         m_fTextSize, PVRTVec3(255.0f, 255.0f, 255.0f), TextHAlignment::CENTER,
-                                         TextVAlignment::CENTER, &m_XRenderDESC);
+    CXSystemInitial* shared = doors::SystemInitial();
+    if (!shared) return;
+    shared->DrawString(m_iFont, m_strText, PVRTVec2(m_vPos.x + m_vTextOffset.x, m_vPos.y + m_vTextOffset.y),
+                       m_fTextSize, PVRTVec3(255.0f, 255.0f, 255.0f), TextHAlignment::CENTER, TextVAlignment::CENTER,
+                       &m_XRenderDESC);
 }
 
 void CXFx::SetFont(int font, std::string text, PVRTVec3 v) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 #include "world/CXObj.h"
 
 // A purely visual object: sparks, explosions, debris, smoke, power-up auras,
@@ -12,10 +12,6 @@
 // Effects live in list 14, shadows in list 8.
 class CXFx : public CXObj {
 public:
-    // Sprite slots of the effect sheets that effects themselves use.
-    static constexpr int ID_SLOT_FX_COMMON = 184;   // jump dust, auras, pickups
-    static constexpr int ID_SLOT_FX_SPARKLE = 185;  // the random sparkles
-
     CXFx();
     ~CXFx() override;
 

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "app/CXMusic.h"
-#include "app/CXSystems.h"
-#include "app/CXSystemsGames.h"
 #include "net/CXGameServer.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "registry/CXDoors.h"
 #include "ui/CXRenderUI.h"
 #include "world/CXCollide.h"
 #include "world/CXCreateObj.h"
@@ -18,6 +17,7 @@
 #include "world/CXObjManager.h"
 #include "world/CXPlayer.h"
 #include "world/CXRenderCamera.h"
+#include "world/CXSpriteSlots.h"
 #include "world/CXTransform.h"
 
 namespace {
@@ -49,7 +49,6 @@ constexpr float kPullRate = 0.15f;         // of the remaining distance per fram
 constexpr float kPullSparkleScale = 0.5f;
 constexpr float kGoldPetPerLevel = 0.01f;
 
-constexpr int kSlotPickup = 184;
 constexpr int kPickupSparkleMotion = 1;
 constexpr float kPickupSparkleScale = 1.8f;
 constexpr float kPickupSparklePush = -0.2f;  // of the collector's velocity
@@ -110,7 +109,7 @@ void MakePickupFx(const PickupFx& fxDef, CXObj* collector) {
                                      : CXCreateObj::Set(CXIDObject::ID_FX_GENERAL);
     auto* fx = dynamic_cast<CXFx*>(made);
     if (!fx) return;
-    fx->Create2D(kSlotPickup);
+    fx->Create2D(BattleSlot::kFxCommon);
     fx->SetMotion(fxDef.motion);
     fx->m_nFrameDelay = fxDef.frameDelay;
     fx->m_vScale = PVRTVec3(fxDef.scale, fxDef.scale, 1.0f);
@@ -122,19 +121,16 @@ void MakePickupFx(const PickupFx& fxDef, CXObj* collector) {
 }
 
 void PlayWave(int id) {
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    if (systems && systems->m_pXMusic) systems->m_pXMusic->PlayWave(id);
+    if (CXMusic* music = doors::Music()) music->PlayWave(id);
 }
 
 CXGameServer* GameServer() {
-    CXSystemsGames* games = CXSystemsGames::ms_pSingleton;
-    return games ? games->m_pXGameServer : nullptr;
+    return doors::GameServer();
 }
 
 CXPlayer* CameraTarget() {
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    if (!systems || !systems->m_pXRenderCamera) return nullptr;
-    return dynamic_cast<CXPlayer*>(systems->m_pXRenderCamera->m_pXTarget);
+    const CXRenderCamera* camera = doors::Camera();
+    return camera ? dynamic_cast<CXPlayer*>(camera->m_pXTarget) : nullptr;
 }
 
 int PowerLevel(const CXObj* pet) {
@@ -260,10 +256,10 @@ void CXItem::EmitCoin() {
 
 void CXItem::OnCollide() {
     if (!m_bCollect || m_nCurTick < m_iCollectDelay) return;
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    if (!systems || !systems->m_pXObjManager) return;
+    const CXObjManager* objects = doors::ObjManager();
+    if (!objects) return;
     const float top = m_bCenterY ? m_vPos.y - m_vSize.y / 2.0f : m_vPos.y - m_vSize.y;
-    const std::vector<CXObj*> collectors = systems->m_pXObjManager->m_listXObj[CXObjManager::ID_LIST_HERO];
+    const std::vector<CXObj*> collectors = objects->m_listXObj[CXObjManager::ID_LIST_HERO];
     for (CXObj* obj : collectors) {
         auto* collector = dynamic_cast<CXPlayer*>(obj);
         if (!collector || collector->IsDeleted() || !collector->m_bCollide || !collector->m_bHit) continue;
@@ -327,7 +323,7 @@ void CXItem::Release() {}
 
 void CXItem::OnDeactiveFx(CXObj* collector) {
     if (!collector) return;
-    if (CXFx* sparkle = CXFx::MakeSprite(kSlotPickup, kPickupSparkleMotion, m_vPos,
+    if (CXFx* sparkle = CXFx::MakeSprite(BattleSlot::kFxCommon, kPickupSparkleMotion, m_vPos,
                                          PVRTVec3(kPickupSparkleScale, kPickupSparkleScale, 1.0f), kBlendAdd)) {
         sparkle->m_nFrameDelay = 3;
         sparkle->m_vVelocity = collector->m_vVelocity * kPickupSparklePush;
@@ -350,9 +346,8 @@ void CXItem::OnDeactiveFx(CXObj* collector) {
     }
     if (player) ApplyStatus(pickup->status, *player);
     for (int i = 0; i < pickup->nFx; ++i) MakePickupFx(pickup->fx[i], collector);
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    if (systems && systems->m_pXRenderUI) {
-        systems->m_pXRenderUI->m_iItemFont = m_iID - kBannerBase;
-        systems->m_pXRenderUI->m_nItemFontTick = 0;
+    if (CXRenderUI* hud = doors::BattleUI()) {
+        hud->m_iItemFont = m_iID - kBannerBase;
+        hud->m_nItemFontTick = 0;
     }
 }

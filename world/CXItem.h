@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 #include "world/CXObj.h"
 
 // A pickup: coins, coin bag and gold bars, the five power-ups, and the

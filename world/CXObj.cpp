@@ -1,6 +1,6 @@
 #include "world/CXObj.h"
 
-#include "app/CXSystems.h"
+#include "registry/CXDoors.h"
 #include "render/CXGeometry.h"
 #include "render/CXSprite.h"
 #include "world/CXObjManager.h"
@@ -36,8 +36,7 @@ void CXObj::OnAnimation() {
 void CXObj::OnSendMessage(int msg, CXObj*) {
     if (msg != ID_MSG_DELETE || IsDeleted()) return;
     // Only marked here: the manager destroys it at the end of the frame.
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    if (systems && systems->m_pXObjManager) systems->m_pXObjManager->OBM_SendDelObjMsg(this);
+    if (CXObjManager* objects = doors::ObjManager()) objects->OBM_SendDelObjMsg(this);
     m_iObjState = ID_OBJSTATE_DELETED;
 }
 
@@ -49,8 +48,8 @@ void CXObj::CreateModule(int n) {
 }
 
 _tVXSPRITE* CXObj::Create2D(int slot) {
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    m_pVXSprite = systems && systems->m_pXSprite ? systems->m_pXSprite->GetAppendSDF(slot) : nullptr;
+    CXSprite* sprites = doors::Sprite();
+    m_pVXSprite = sprites ? sprites->GetAppendSDF(slot) : nullptr;
     return m_pVXSprite;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/CXRender2D.h"
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 
 struct _tVXSPRITE;
 

@@ -4,10 +4,10 @@
 #include <functional>
 #include <utility>
 
-#include "app/CXSystems.h"
 #include "data/CXMapLoader.h"
 #include "data/CXStateGlobalLoader.h"
 #include "platform/Log.h"
+#include "registry/CXDoors.h"
 #include "world/CXIDObject.h"
 #include "world/CXMapTile.h"
 #include "world/CXObj.h"
@@ -71,10 +71,9 @@ struct XFrameView {
 
 XFrameView currentView() {
     XFrameView view;
-    const CXSystems* systems = CXSystems::ms_pSingleton;
-    const CXStateGlobalLoader* globals = systems ? systems->m_pXStateGlobalLoader : nullptr;
+    const CXStateGlobalLoader* globals = doors::GlobalSettings();
     view.mapSort = (globals ? globals->GetClipping() : CXStateGlobalLoader::kDefaultClipping).vMapSort;
-    view.camera = systems ? systems->m_pXRenderCamera : nullptr;
+    view.camera = doors::Camera();
     if (view.camera) {
         view.target = view.camera->m_pXTarget;
         view.focus = view.camera->m_vFocus;
@@ -84,8 +83,7 @@ XFrameView currentView() {
 }
 
 CXMapLoader* currentMap() {
-    const CXSystems* systems = CXSystems::ms_pSingleton;
-    return systems ? systems->m_pXMapLoader : nullptr;
+    return doors::MapLoader();
 }
 
 bool isTileList(int type) {
@@ -148,8 +146,7 @@ CXObjManager::~CXObjManager() {
 void CXObjManager::Initialize() {
     for (auto& list : m_listXObj) list.clear();
     ResetObject();
-    const CXSystems* systems = CXSystems::ms_pSingleton;
-    const CXStateGlobalLoader* globals = systems ? systems->m_pXStateGlobalLoader : nullptr;
+    const CXStateGlobalLoader* globals = doors::GlobalSettings();
     const PVRTVec2 mapSort = (globals ? globals->GetClipping() : CXStateGlobalLoader::kDefaultClipping).vMapSort;
     const CXMapLoader* map = currentMap();
     const float size = map ? map->m_fTileSize : kDefaultTileSize;

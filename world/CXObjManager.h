@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 
 class CXObj;
 

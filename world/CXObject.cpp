@@ -1,11 +1,10 @@
 #include "world/CXObject.h"
 
-#include "app/CXSystems.h"
-#include "app/CXSystemsGames.h"
 #include "data/CXStateGlobalLoader.h"
 #include "data/CXStateLoader.h"
 #include "net/CXGameServer.h"
 #include "platform/Log.h"
+#include "registry/CXDoors.h"
 #include "render/CXRenderDevice.h"
 #include "world/CXCreateObj.h"
 #include "world/CXFx.h"
@@ -13,6 +12,7 @@
 #include "world/CXObjManager.h"
 #include "world/CXPlayer.h"
 #include "world/CXRenderCamera.h"
+#include "world/CXSpriteSlots.h"
 #include "world/CXStageManager.h"
 
 namespace {
@@ -24,7 +24,6 @@ constexpr int kParamNearTarget = 2;
 constexpr float kSpawnLift = 2.0f;
 
 // The revive effect of a hero continued with gems.
-constexpr int kReviveSlot = 184;
 constexpr int kReviveMotion = 8;
 constexpr float kReviveZ = -1150.0f;
 constexpr int kReviveFrameDelay = 3;  // ticks per frame
@@ -32,8 +31,7 @@ constexpr int kReviveBlend = 3;
 constexpr float kReviveOffsetY = 20.0f;
 
 CXGameServer* GameServer() {
-    CXSystemsGames* games = CXSystemsGames::ms_pSingleton;
-    return games ? games->m_pXGameServer : nullptr;
+    return doors::GameServer();
 }
 
 int SelectedHero() {
@@ -73,8 +71,7 @@ void CXObject::SetObj(CXObj* mapObject) {
         row = CXStateLoader::ID_STATE_OBJECT;
         id = code - kCodeObject;
     }
-    const CXSystems* systems = CXSystems::ms_pSingleton;
-    const CXStateLoader* states = systems ? systems->m_pXStateLoader : nullptr;
+    const CXStateLoader* states = doors::States();
     m_pXState = states ? states->GetXState(row, id) : nullptr;
     if (!m_pXState) {
         pf::log("Warning CXObject::SetObj: no state record %d in row %d ", id, row);
@@ -110,14 +107,13 @@ void CXObject::OnCreateRegen() {
 }
 
 bool CXObject::MayCreate(int& offset, bool& continued) {
-    CXSystems* systems = CXSystems::ms_pSingleton;
     switch (m_iRegenKind) {
         case ID_REGEN_OBJECT:
             offset = CXIDObject::ID_BOX_OFFSET;
             return true;
         case ID_REGEN_HERO: {
             offset = 0;
-            if (systems && systems->m_pXStageManager) systems->m_pXStageManager->m_vRestartPos = m_vPos;
+            if (CXStageManager* stage = doors::StageManager()) stage->m_vRestartPos = m_vPos;
             CXGameServer* server = GameServer();
             if (server && server->m_XRegen.m_bRegen) {
                 server->m_XRegen.m_bRegen = 0;
@@ -136,9 +132,9 @@ bool CXObject::MayCreate(int& offset, bool& continued) {
     }
 
     offset = CXIDObject::ID_ENEMY_OFFSET;
-    const CXRenderCamera* camera = systems ? systems->m_pXRenderCamera : nullptr;
-    CXObjManager* manager = systems ? systems->m_pXObjManager : nullptr;
-    const CXStateGlobalLoader* global = systems ? systems->m_pXStateGlobalLoader : nullptr;
+    const CXRenderCamera* camera = doors::Camera();
+    CXObjManager* manager = doors::ObjManager();
+    const CXStateGlobalLoader* global = doors::GlobalSettings();
     CXObj* target = camera ? camera->m_pXTarget : nullptr;
     if (!target || target->m_iID == CXIDObject::ID_PLAYER_DEAD || !camera->m_bFollow || !manager || !global) return false;
     if (m_nCurTick == 0) m_pXTarget = target;
@@ -170,14 +166,13 @@ void CXObject::SetupHero(CXObj* obj, bool continued) {
     obj->m_XRenderDESC.m_iFlip = 0;
     auto* hero = dynamic_cast<CXPlayer*>(obj);
     if (hero) hero->m_fDirX = 1.0f;
-    CXSystems* systems = CXSystems::ms_pSingleton;
-    if (systems && systems->m_pXRenderCamera) systems->m_pXRenderCamera->SetCamera(obj);
+    if (CXRenderCamera* camera = doors::Camera()) camera->SetCamera(obj);
     if (!continued || !hero) return;
 
     hero->m_nInvincible = 1;
     auto* revive = dynamic_cast<CXFx*>(CXCreateObj::Set(CXIDObject::ID_FX_GENERAL));
     if (!revive) return;
-    revive->Create2D(kReviveSlot);
+    revive->Create2D(BattleSlot::kFxCommon);
     revive->SetMotion(kReviveMotion);
     revive->m_vPos = PVRTVec3(hero->m_vPos.x, hero->m_vPos.y, kReviveZ);
     revive->m_vScale = PVRTVec3(1.0f, 1.0f, 1.0f);

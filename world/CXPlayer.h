@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "render/CXRender2D.h"
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 #include "save/XUserInfo.h"
 #include "world/CXObj.h"
 

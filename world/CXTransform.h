@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/PVRTVec.h"
+#include "platform/PVRTVec.h"
 
 // The per-frame step towards a goal that makes followers ease in: a fixed
 // fraction of the remaining difference.

@@ -107,10 +107,10 @@ public:
         pf::setLogSink([](const std::string&) {});
         pf::Director::get().services().files = std::make_unique<NoFiles>();
         m_systems = new CXSystems();
-        m_systems->Create(5);   // global settings
-        m_systems->Create(4);   // stage map
-        m_systems->Create(11);  // camera
-        m_systems->Create(12);  // object manager
+        m_systems->Create(SystemsSlot::GlobalSettings);
+        m_systems->Create(SystemsSlot::MapLoader);
+        m_systems->Create(SystemsSlot::Camera);
+        m_systems->Create(SystemsSlot::ObjManager);
         BuildMap(cols);
         Populate();
         auto* hero = new Pacer(CXObjManager::ID_LIST_HERO, {kStageCols * kCell / 2, 900, 0}, 4.0f);

@@ -1,10 +1,9 @@
-#include "app/CXGameStatus.h"
+#include "desktop/CXGameStatus.h"
 
 #include "app/CXRenderEngine.h"
-#include "app/CXSystems.h"
-#include "app/CXSystemsGames.h"
 #include "app/CXViewEntry.h"
 #include "net/CXGameServer.h"
+#include "registry/CXDoors.h"
 #include "world/CXObj.h"
 #include "world/CXObjManager.h"
 #include "world/CXRenderCamera.h"
@@ -13,8 +12,7 @@ namespace {
 
 // The battle's world: live objects by list type and where the camera is.
 void addBattle(nlohmann::json& status) {
-    const CXSystems* systems = CXSystems::ms_pSingleton;
-    const CXObjManager* objects = systems ? systems->m_pXObjManager : nullptr;
+    const CXObjManager* objects = doors::ObjManager();
     if (!objects) return;
     nlohmann::json lists = nlohmann::json::array();
     for (const auto& list : objects->m_listXObj) {
@@ -23,7 +21,7 @@ void addBattle(nlohmann::json& status) {
         lists.push_back(live);
     }
     status["lists"] = lists;
-    if (const CXRenderCamera* camera = systems->m_pXRenderCamera) {
+    if (const CXRenderCamera* camera = doors::Camera()) {
         status["camera"] = {{"pos", {camera->m_vPos.x, camera->m_vPos.y}},
                             {"focus", {camera->m_vFocus.x, camera->m_vFocus.y}}};
     }
@@ -37,8 +35,7 @@ nlohmann::json CollectGameStatus() {
     status["view"] = view ? view->m_iViewID : 0;
     status["state"] = view ? view->m_iState : -1;
     status["tick"] = view ? view->m_nTick : 0;
-    const CXSystemsGames* games = CXSystemsGames::ms_pSingleton;
-    if (const CXGameServer* server = games ? games->m_pXGameServer : nullptr) {
+    if (const CXGameServer* server = doors::GameServer()) {
         const XUserInfo& info = server->m_XUserInfo;
         status["gems"] = info.m_iDiamond;
         status["gold"] = info.m_iGold;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/CXDeveloperStart.h"
+#include "desktop/CXDeveloperStart.h"
 #include "platform/Backend.h"
 
 // The desktop executable's flags. They configure the host (window or

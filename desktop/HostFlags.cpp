@@ -1,4 +1,4 @@
-#include "platform/main/HostFlags.h"
+#include "desktop/HostFlags.h"
 
 #include <charconv>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/CXAppDelegate.h"
-#include "app/CXDeveloperStart.h"
+#include "desktop/CXDeveloperStart.h"
 
 // The game as the desktop host launches it: the core's own launch, then,
 // when the flags ask for it, the developer start straight into a battle.

@@ -1,10 +1,10 @@
-#include "app/CXDeveloperStart.h"
+#include "desktop/CXDeveloperStart.h"
 
 #include "app/CXRenderEngine.h"
-#include "app/CXSystemsGames.h"
 #include "app/CXViewEntry.h"
 #include "net/CXGameServer.h"
 #include "platform/Log.h"
+#include "registry/CXDoors.h"
 
 namespace {
 
@@ -22,8 +22,7 @@ bool CXDeveloperStart::StartBattle(const XBattleStart& start) {
                 start.m_iHero, start.m_iPet);
         return false;
     }
-    CXSystemsGames* games = CXSystemsGames::ms_pSingleton;
-    CXGameServer* server = games ? games->m_pXGameServer : nullptr;
+    CXGameServer* server = doors::GameServer();
     if (!server) {
         pf::log("Error CXDeveloperStart::StartBattle: the game has not started");
         return false;

@@ -1,11 +1,11 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/CXGameStatus.h"
+#include "desktop/CXGameStatus.h"
 #include "platform/Backend.h"
-#include "platform/main/DesktopHost.h"
-#include "platform/main/HostApp.h"
-#include "platform/main/HostFlags.h"
+#include "desktop/DesktopHost.h"
+#include "desktop/HostApp.h"
+#include "desktop/HostFlags.h"
 
 int main(int argc, char** argv) {
     HostFlags flags;

@@ -1,4 +1,4 @@
-#include "platform/main/DesktopHost.h"
+#include "desktop/DesktopHost.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/main/HostApp.h"
+#include "desktop/HostApp.h"
 
 bool HostApp::applicationDidFinishLaunching() {
     const bool launched = CXAppDelegate::applicationDidFinishLaunching();
