@@ -1,0 +1,139 @@
+// A real stage's world frame without drawing: the battle view loads the
+// first stage from the packaged data (textures as records only), the hero
+// walks right holding the move button and jumps now and then, and each frame
+// runs the stage manager, the camera, the update pass with its collisions,
+// shots and boxes, the HUD's logic and the end of frame. The wide variant
+// repeats the map's columns ten times (one hero), so its cost should match.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CXSystemDevice.h"
+#include "app/CXSystemsGames.h"
+#include "data/CXMapLoader.h"
+#include "data/CXStateGlobalLoader.h"
+#include "platform/Director.h"
+#include "platform/Log.h"
+#include "platform/services/Clocks.h"
+#include "platform/services/DirFileSystem.h"
+#include "platform/services/Recording.h"
+#include "registry/CXDoors.h"
+#include "ui/CXViewBattle.h"
+#include "world/CXObjManager.h"
+#include "../render_support.h"
+
+namespace {
+
+constexpr int kJumpEvery = 45;  // frames between jump taps
+constexpr long long kClock = 1700000000;  // Unix seconds: the same random salt every run
+constexpr int kSpawnerCodeHeroFirst = 1000;
+constexpr int kSpawnerCodeHeroLast = 1499;
+
+// Touches arrive in engine coordinates (y up) on a 720-high design screen.
+PVRTVec2 engine(PVRTVec2 design) {
+    return {design.x, 720.0f - design.y};
+}
+
+class RealStage {
+public:
+    explicit RealStage(int repeat) : m_saves(std::filesystem::temp_directory_path() / "rumbolax-stage-bench") {
+        pf::setLogSink([](const std::string&) {});
+        pf::Services& services = pf::Director::get().services();
+        services.files = std::make_unique<pf::DirFileSystem>(RUMBOLAX_BENCH_DATA_DIR, m_saves.string());
+        services.textures = std::make_unique<rtest::FakeTextures>();
+        services.audio = std::make_unique<pf::RecordingAudio>();
+        services.clock = std::make_unique<pf::TestClock>(kClock);
+        m_games = new CXSystemsGames();
+        m_games->Create(GamesSlot::GameServer);
+        m_games->Create(GamesSlot::FileIO);
+        m_view = new CXViewBattle();
+        m_view->Initialize();
+        m_view->OnLoadParams();
+        m_view->OnLoadTexture();
+        Widen(repeat);
+        m_view->OnLoadObjects();
+        m_view->m_iState = CXViewEntry::ID_STATE_RUNNING;
+        const CXStateGlobalLoader* global = doors::GlobalSettings();
+        m_move = global->GetControl().vMoveButton;
+        m_tap = global->GetControl().vTapArea;
+    }
+    ~RealStage() {
+        m_view->Release();
+        delete m_view;
+        delete m_games;
+        pf::Director::get().reset();
+        pf::setLogSink(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(m_saves, ec);
+    }
+
+    // One battle frame as the view runs it, drawing left out.
+    void Frame() {
+        CXSystemDevice* device = doors::SystemDevice();
+        // The right move button stays held; a tap in the tap area jumps.
+        const PVRTVec2 right(m_move.x + m_move.z * 1.5f, m_move.y + m_move.w / 2);
+        device->Set(m_nFrame == 0 ? XTouchControl::ID_TOUCH_BEGAN : XTouchControl::ID_TOUCH_MOVED, engine(right),
+                    engine(right));
+        if (m_nFrame % kJumpEvery == 0) {
+            const PVRTVec2 tap(m_tap.x + m_tap.z / 2, m_tap.y + m_tap.w / 2);
+            device->Set(XTouchControl::ID_TOUCH_BEGAN, engine(tap), engine(tap));
+            device->Set(XTouchControl::ID_TOUCH_ENDED, engine(tap), engine(tap));
+        }
+        m_view->OnTransform();
+        m_view->SetEnableButtons();
+        doors::ObjManager()->OBM_MessageProc();
+        device->Release();
+        ++m_view->m_nTick;
+        ++m_nFrame;
+    }
+    int Objects() const {
+        int n = 0;
+        for (const auto& list : doors::ObjManager()->m_listXObj) n += static_cast<int>(list.size());
+        return n;
+    }
+    int Columns() const { return doors::MapLoader()->m_iColCount; }
+
+private:
+    // Repeats every layer's columns; the copies carry no hero spawner.
+    void Widen(int repeat) {
+        CXMapLoader& map = *doors::MapLoader();
+        auto isHero = [&](int v) {
+            if (v <= 0 || v >= static_cast<int>(map.m_pXMapBlock.size())) return false;
+            const int code = map.m_pXMapBlock[static_cast<size_t>(v)].iObject;
+            return code >= kSpawnerCodeHeroFirst && code <= kSpawnerCodeHeroLast;
+        };
+        auto widen = [&](std::vector<std::vector<int>>& layer) {
+            for (auto& row : layer) {
+                const std::vector<int> first = row;
+                for (int copy = 1; copy < repeat; ++copy)
+                    for (int v : first) row.push_back(isHero(v) ? 0 : v);
+            }
+        };
+        widen(map.m_pBlock);
+        for (auto& layer : map.m_pBlockAtt) widen(layer);
+        map.m_iColCount *= repeat;
+        map.InitObj();
+    }
+
+    std::filesystem::path m_saves;
+    CXSystemsGames* m_games = nullptr;
+    CXViewBattle* m_view = nullptr;
+    PVRTVec4 m_move, m_tap;
+    int m_nFrame = 0;
+};
+
+void BM_RealStageFrame(benchmark::State& state) {
+    RealStage stage(static_cast<int>(state.range(0)));
+    // The hero lands, the first spawners fire and the lists reach their size.
+    for (int i = 0; i < 120; ++i) stage.Frame();
+    for (auto _ : state) stage.Frame();
+    state.counters["objects"] = stage.Objects();
+    state.counters["cols"] = stage.Columns();
+}
+
+BENCHMARK(BM_RealStageFrame)->ArgName("repeat")->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
