@@ -134,14 +134,14 @@ Json substitute(const Json& node, const std::map<std::string, double>& vars) {
 // The frames of an animation: its own "frames", then the "sweep" frames made
 // from the "frame" template, with "$i" the sweep index and every variable of
 // "vars" running evenly from its first to its second number.
-Json animationFrames(const Json& a, const std::string& file) {
-    Json frames = a.value("frames", Json::array());
+bool animationFrames(const Json& a, const std::string& file, Json& frames) {
+    frames = a.value("frames", Json::array());
     auto sweep = a.find("sweep");
-    if (sweep == a.end()) return frames;
+    if (sweep == a.end()) return true;
     const int count = sweep->is_object() ? static_cast<int>(sweep->value("count", 0.0)) : 0;
     if (count < 1 || count > kMaxSweepFrames || !a.contains("frame")) {
         pf::log("Error assetgen: %s: a sweep needs a \"frame\" and a count of 1-%d", file.c_str(), kMaxSweepFrames);
-        return frames;
+        return false;
     }
     const Json vars = sweep->value("vars", Json::object());
     for (int i = 0; i < count; ++i) {
@@ -153,7 +153,7 @@ Json animationFrames(const Json& a, const std::string& file) {
         }
         frames.push_back(substitute(a["frame"], values));
     }
-    return frames;
+    return true;
 }
 
 }  // namespace
@@ -208,7 +208,9 @@ bool parseSheet(const Json& raw, SheetDef& out) {
         AnimationDef ad;
         ad.name = a.value("name", std::string());
         ad.delay = integer(a, "delay");
-        for (const Json& f : animationFrames(a, out.file)) {
+        Json frames;
+        if (!animationFrames(a, out.file, frames)) return false;
+        for (const Json& f : frames) {
             FrameDef fd;
             if (!builder.frame(f, fd)) return false;
             ad.frames.push_back(std::move(fd));
