@@ -108,3 +108,32 @@ TEST_F(AssetsGenerator, MalformedDataFailTheRun) {
     EXPECT_TRUE(fs::exists(m_root / "data" / "ui_title01.png"));
     EXPECT_FALSE(fs::exists(m_root / "data" / "ui_popup01.png"));
 }
+
+TEST_F(AssetsGenerator, SweptFramesFollowTheirCountAndABadSweepFailsItsSheet) {
+    auto write = [&](const char* name, const char* text) {
+        std::FILE* f = std::fopen((m_root / "assets" / "manifest" / name).string().c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs(text, f);
+        std::fclose(f);
+    };
+    const char* frame = "\"frame\": {\"pic\": {\"size\": [20, 20], \"draw\": [{\"op\": \"rect\", \"x\": 0, \"y\": 0, "
+                        "\"w\": \"$w\", \"h\": 10, \"fill\": \"#fff\"}]}}";
+    write("sweep_ok.json", (std::string("{\"file\": \"sweep_ok\", \"animations\": [{\"sweep\": {\"count\": 3, "
+                                        "\"vars\": {\"w\": [4, 20]}}, ") + frame + "}]}").c_str());
+    write("sweep_bad.json", (std::string("{\"file\": \"sweep_bad\", \"animations\": [{\"sweep\": {\"count\": 0}, ") +
+                             frame + "}]}").c_str());
+    const GeneratorRun run = generate(m_root / "assets", m_root / "data", m_root / "stamps");
+    EXPECT_NE(run.status, 0);
+    Definition def;
+    ASSERT_TRUE(parseSdf(readBytes((m_root / "data" / "sweep_ok.sdf").string()), def));
+    ASSERT_EQ(def.animations.size(), 1u);
+    ASSERT_EQ(def.animations[0].frames.size(), 3u);
+    // Three widths (4, 12, 20): three different pictures, widest last.
+    const auto width = [&](int f) {
+        const auto& m = def.animations[0].frames[static_cast<size_t>(f)].modules.at(0);
+        return m.right - m.left;
+    };
+    EXPECT_LT(width(0), width(1));
+    EXPECT_LT(width(1), width(2));
+    EXPECT_FALSE(fs::exists(m_root / "data" / "sweep_bad.png"));
+}

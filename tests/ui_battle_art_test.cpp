@@ -35,6 +35,35 @@ TEST(BattleArt, TileSheetsAndBackgroundBandsArePlainTexturesOfTheRightWidth) {
     }
 }
 
+TEST(BattleArt, BarsDrawnByPixelRectangleHoldTheirFillAndBack) {
+    // The HUD cuts the fill from (0, 0, 240, 25) and the empty bar from (0, 35, 240, 25).
+    for (const char* name : {"ui_game01", "ui_game02"}) {
+        SCOPED_TRACE(name);
+        int w = 0, h = 0;
+        ASSERT_TRUE(assets_testing::pngSize(readBytes(dataPath(std::string(name) + ".png")), w, h));
+        EXPECT_GE(w, 240);
+        EXPECT_GE(h, 60);
+        EXPECT_TRUE(readBytes(dataPath(std::string(name) + ".sdf")).empty());
+    }
+}
+
+TEST(BattleArt, EnemiesHaveTheirCorpseShotThrowAndAfterImage) {
+    // Motion 9 is the corpse, 13 the shot, 14 the death throw and 17 the after-image of a landing flyer.
+    const int motions[] = {9, 13, 14, 17};
+    for (const char* name : {"enemy01", "enemy02", "enemy03", "enemy10", "enemy11", "enemy12", "enemy27", "enemy28", "enemy29"}) {
+        SCOPED_TRACE(name);
+        assets_testing::Definition def;
+        ASSERT_TRUE(assets_testing::parseSdf(readBytes(dataPath(std::string(name) + ".sdf")), def));
+        for (const int motion : motions) {
+            SCOPED_TRACE(motion);
+            ASSERT_GT(static_cast<int>(def.animations.size()), motion);
+            const auto& frames = def.animations[static_cast<size_t>(motion)].frames;
+            EXPECT_GE(frames.size(), 2u);
+            for (const auto& frame : frames) EXPECT_FALSE(frame.modules.empty());
+        }
+    }
+}
+
 struct SheetCase {
     const char* name;
     int animations;   // at least
@@ -64,6 +93,35 @@ TEST(BattleArt, SpriteSheetsHaveTheMotionsAndAttackBoxesTheObjectsUse) {
         // Items: the coin spins; the power-ups are items 264-268.
         {"ui_item01", 1, 0, 4, -1}, {"ui_item02", 1, 0, 1, -1}, {"ui_item_effective01", 1, 0, 2, -1},
         {"ui_item_effective05", 1, 0, 2, -1},
+        // Enemy shots burst in fx_boom04's motions 3 to 7.
+        {"fx_boom04", 8, 7, 2, -1},
+        // The heroes' weapons play motion 0 once per shot.
+        {"shoot_player01", 1, 0, 2, -1}, {"shoot_player02", 1, 0, 2, -1}, {"shoot_player03", 1, 0, 2, -1},
+        // Boxes by the motions their objects start in or switch to: the vent's smoke (effect 250) is box01's
+        // motion 1, both belt directions, the spring's bounce, the spikes' four sides (armed by their frames),
+        // the emitter's twenty placements and its beam (14 to 19 fire on frame 5), the blocks' break,
+        // the spiked ball (armed) and its pieces.
+        {"box01", 2, 1, 2, -1}, {"box02", 2, 1, 2, -1}, {"box03", 2, 1, 3, -1}, {"box04", 1, 0, 1, -1},
+        {"box06", 4, 3, 1, 0}, {"box06", 4, 0, 1, 0}, {"box07", 1, 0, 1, -1}, {"box08", 1, 0, 1, -1},
+        {"box10", 1, 0, 1, -1}, {"box11", 1, 0, 2, -1}, {"box13", 1, 0, 2, -1}, {"box14", 1, 0, 1, -1},
+        {"box15", 21, 14, 6, -1}, {"box15", 21, 20, 1, -1}, {"box16", 4, 2, 2, -1}, {"box17", 4, 2, 2, -1},
+        {"box18", 4, 2, 2, -1}, {"box19", 4, 1, 2, -1}, {"box20", 1, 0, 1, -1}, {"box21", 1, 0, 1, -1},
+        {"box22", 3, 0, 1, 0}, {"box22", 3, 2, 2, -1}, {"box23", 1, 0, 1, -1},
+        // Box objects: 223 to 225 and 228 to 230 start in motions 0 to 2 of box objects 12 and 17.
+        {"boxobj01", 1, 0, 1, -1}, {"boxobj02", 1, 0, 2, -1}, {"boxobj03", 1, 0, 1, -1}, {"boxobj05", 1, 0, 1, -1},
+        {"boxobj06", 1, 0, 1, -1}, {"boxobj07", 1, 0, 1, -1}, {"boxobj08", 1, 0, 1, -1}, {"boxobj09", 1, 0, 1, -1},
+        {"boxobj10", 1, 0, 1, -1}, {"boxobj11", 1, 0, 1, -1}, {"boxobj12", 3, 2, 1, -1}, {"boxobj13", 3, 2, 1, -1},
+        {"boxobj14", 3, 2, 1, -1}, {"boxobj15", 1, 0, 1, -1}, {"boxobj16", 1, 0, 1, -1}, {"boxobj17", 3, 2, 1, -1},
+        {"boxobj18", 3, 2, 1, -1}, {"boxobj19", 3, 2, 1, -1},
+        // The HUD: arrows released and pressed (0, 1), the pause button (4), the clock (5) and its warning
+        // animation (6); the portraits, one frame per hero, and the plate's frame 1; the panels' buttons
+        // (result 0: panel, continue, close; pause 1: panel, resume, leave) and the stage-clear animation;
+        // one item banner per banner number 1 to 6.
+        {"game_ui_button", 7, 0, 2, -1}, {"game_ui_button", 7, 1, 2, -1}, {"game_ui_button", 7, 6, 2, -1},
+        {"ui_game03", 2, 0, 4, -1}, {"ui_game03", 2, 1, 2, -1}, {"game_ui01", 1, 0, 1, -1},
+        {"ui_combo", 1, 0, 1, -1}, {"ui_button_pause", 1, 0, 1, -1},
+        {"ui_game_result", 3, 0, 3, -1}, {"ui_game_result", 3, 1, 3, -1}, {"ui_game_result", 3, 2, 2, -1},
+        {"ui_item_font", 6, 5, 1, -1},
     };
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.name);

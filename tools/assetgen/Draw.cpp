@@ -185,7 +185,7 @@ void opText(cairo_t* cr, const Json& op) {
               op.value("font", std::string("bold")), op.value("align", std::string("center")));
 }
 
-// Transform, opacity and drop shadow for a list of ops.
+// Transform, clipping, opacity and drop shadow for a list of ops.
 void opGroup(cairo_t* cr, const Json& op) {
     const Json& ops = op.contains("ops") ? op["ops"] : Json::array();
     auto transform = [&] {
@@ -213,6 +213,11 @@ void opGroup(cairo_t* cr, const Json& op) {
     }
     cairo_save(cr);
     transform();
+    if (op.contains("clip")) {  // [x, y, w, h, corner radius] in the group's units
+        const Json& c = op["clip"];
+        roundedRect(cr, numAt(c, 0), numAt(c, 1), numAt(c, 2), numAt(c, 3), numAt(c, 4));
+        cairo_clip(cr);
+    }
     const double alpha = num(op, "alpha", 1);
     if (alpha < 1) cairo_push_group(cr);
     drawOps(cr, ops);

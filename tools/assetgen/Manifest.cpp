@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/Log.h"
+#include "tools/assetgen/Draw.h"
 #include "tools/assetgen/Files.h"
 
 namespace assetgen {
@@ -10,6 +11,7 @@ namespace assetgen {
 namespace {
 
 constexpr int kMaxUseDepth = 16;  // guards against a def that uses itself
+constexpr int kMaxSweepFrames = 64;
 
 int integer(const Json& j, const char* key, int fallback = 0) {
     auto it = j.find(key);
@@ -108,6 +110,52 @@ private:
     std::map<std::string, int> m_index;
 };
 
+// A copy of `node` with every string "$name" of `vars` replaced by its number.
+Json substitute(const Json& node, const std::map<std::string, double>& vars) {
+    if (node.is_string()) {
+        const std::string& text = node.get_ref<const std::string&>();
+        if (text.size() > 1 && text[0] == '$') {
+            auto it = vars.find(text.substr(1));
+            if (it != vars.end()) return it->second;
+        }
+        return node;
+    }
+    if (node.is_array()) {
+        Json out = Json::array();
+        for (const Json& item : node) out.push_back(substitute(item, vars));
+        return out;
+    }
+    if (!node.is_object()) return node;
+    Json out = Json::object();
+    for (auto it = node.begin(); it != node.end(); ++it) out[it.key()] = substitute(it.value(), vars);
+    return out;
+}
+
+// The frames of an animation: its own "frames", then the "sweep" frames made
+// from the "frame" template, with "$i" the sweep index and every variable of
+// "vars" running evenly from its first to its second number.
+bool animationFrames(const Json& a, const std::string& file, Json& frames) {
+    frames = a.value("frames", Json::array());
+    auto sweep = a.find("sweep");
+    if (sweep == a.end()) return true;
+    const int count = sweep->is_object() ? static_cast<int>(sweep->value("count", 0.0)) : 0;
+    if (count < 1 || count > kMaxSweepFrames || !a.contains("frame")) {
+        pf::log("Error assetgen: %s: a sweep needs a \"frame\" and a count of 1-%d", file.c_str(), kMaxSweepFrames);
+        return false;
+    }
+    const Json vars = sweep->value("vars", Json::object());
+    for (int i = 0; i < count; ++i) {
+        const double f = count > 1 ? static_cast<double>(i) / (count - 1) : 0.0;
+        std::map<std::string, double> values{{"i", i}};
+        for (auto it = vars.begin(); it != vars.end(); ++it) {
+            const double from = numAt(it.value(), 0), to = numAt(it.value(), 1, from);
+            values[it.key()] = from + (to - from) * f;
+        }
+        frames.push_back(substitute(a["frame"], values));
+    }
+    return true;
+}
+
 }  // namespace
 
 Json expandUse(const Json& node, const Json& defs, int depth) {
@@ -160,7 +208,9 @@ bool parseSheet(const Json& raw, SheetDef& out) {
         AnimationDef ad;
         ad.name = a.value("name", std::string());
         ad.delay = integer(a, "delay");
-        for (const Json& f : a.value("frames", Json::array())) {
+        Json frames;
+        if (!animationFrames(a, out.file, frames)) return false;
+        for (const Json& f : frames) {
             FrameDef fd;
             if (!builder.frame(f, fd)) return false;
             ad.frames.push_back(std::move(fd));

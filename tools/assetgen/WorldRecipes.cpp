@@ -9,6 +9,7 @@ bool drawWorldOp(cairo_t* cr, const std::string& name, const nlohmann::json& op)
     static const std::map<std::string, Fn> table = {
         {"terrain", drawTerrain}, {"scenery", drawScenery}, {"creature", drawCreature},
         {"prop", drawProp},       {"pickup", drawPickup},   {"burst", drawBurst},
+        {"device", drawDevice},
     };
     auto it = table.find(name);
     if (it == table.end()) return false;

@@ -16,6 +16,7 @@ void drawCreature(cairo_t* cr, const nlohmann::json& op);  // "creature": an ene
 void drawProp(cairo_t* cr, const nlohmann::json& op);      // "prop": boxes, platforms, doors, flags
 void drawPickup(cairo_t* cr, const nlohmann::json& op);    // "pickup": coins, bars and power-up icons
 void drawBurst(cairo_t* cr, const nlohmann::json& op);     // "burst": sparks, rings, smoke, flashes
+void drawDevice(cairo_t* cr, const nlohmann::json& op);    // "device": machinery boxes (springs, belts, traps)
 
 // Draws `op` when its name is one of the above; false otherwise.
 bool drawWorldOp(cairo_t* cr, const std::string& name, const nlohmann::json& op);
