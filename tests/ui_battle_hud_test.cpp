@@ -530,7 +530,7 @@ TEST_F(HudTest, MissingSheetsDrawNothingAndAreReportedOncePerSlot) {
     std::map<std::string, int> lines;
     for (const std::string& line : m_log)
         if (line.find("CXRenderUI") != std::string::npos) ++lines[line];
-    EXPECT_GE(lines.size(), 6u);  // 205, 207, 209, 210, 215, 216, 217, 208, 1
+    EXPECT_EQ(lines.size(), 9u);  // sheets 1, 205, 207 to 210, 215 to 217
     for (const auto& [line, count] : lines) EXPECT_EQ(count, 1) << line;
     camera().m_pXTarget = nullptr;
     delete hero;

@@ -48,7 +48,7 @@ const PopUpText kNoGemsText = {
     "젬이 없습니다. \n샵으로 이동하시겠습니까? \n(게임이 종료 됩니다.)"};
 const PopUpText kLeaveText = {"Are you sure you want to \nrestart the game?", "게임을 종료하고 나가시겠습니까?"};
 
-// The stage no longer runs: its end came, or the pause would be pointless.
+// No pause once the stage has ended, is being left or was cleared.
 bool stageOver(const CXStageManager& stage) {
     const int type = stage.m_iGameOverType;
     return stage.m_bZoneEnd != 0 || stage.m_nResultFrame != 0 || type == CXStageManager::ID_GAMEOVER_LEAVE ||
