@@ -13,7 +13,7 @@
 // the owner goes. It is the only object pointer a box keeps.
 class CXBox : public CXPlayer {
 public:
-    // Box motions the box plays by itself (the map picks the first one).
+    // Motions a box starts by itself; the map (or the factory) chooses the first.
     static constexpr int ID_MOTION_IDLE = 0;
     static constexpr int ID_MOTION_RUN = 1;    // a trap firing, a spring, a worn crate
     static constexpr int ID_MOTION_BREAK = 2;  // debris of the box's sprite; a broken block holds it
