@@ -52,6 +52,8 @@ const char* HostUsage() {
            "                         (design coordinates 1280 x 720, y down; '#' starts a comment)\n"
            "  --screenshot FRAME:FILE.png   save the frame as PNG after it is drawn (repeatable)\n"
            "  --status FILE          write a JSON status of the game when the run ends\n"
+           "  --trace FILE           write one JSON line of the game per frame (view; in a battle the hero,\n"
+           "                         the stage flow, score, combo and object counts)\n"
            "  --data DIR             packaged data folder\n"
            "  --save-dir DIR         writable folder for the save files\n"
            "  --seed N               fixed salt for the random generator\n"
@@ -109,6 +111,8 @@ bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::st
             flags.run.screenshots.push_back(shot);
         } else if (flag == "--status") {
             if (!value(flags.statusFile)) return false;
+        } else if (flag == "--trace") {
+            if (!value(flags.traceFile)) return false;
         } else if (flag == "--data") {
             if (!value(flags.run.dataDir)) return false;
         } else if (flag == "--save-dir") {
