@@ -54,7 +54,8 @@ public:
     void keyDown(HostKey key);
     void keyUp(HostKey key);
     // Before every frame: the controls held since an earlier frame are
-    // reported moved at their point.
+    // reported moved at their point; a control the source no longer places
+    // is cancelled.
     void onFrame();
     // Ends every held touch as cancelled (the application went to the background).
     void cancelAll();

@@ -177,6 +177,18 @@ TEST(KeyControls, AHeldKeyTouchesItsButtonEveryFrameUntilReleased) {
     EXPECT_EQ(app.backPressed, 0);
 }
 
+TEST(KeyControls, AKeyHeldWhenTheBattleEndsLetsGoOfItsControl) {
+    DeviceApp app;
+    int frame = 0;
+    // The battle's controls exist for the first five frames.
+    RunScript(app, "1 keydown left\n9 keyup left\n", 12, [&frame] {
+        return ++frame <= 5 ? DefaultMap() : pf::KeyTouchMap{};
+    });
+    ASSERT_EQ(app.idsByPhase[kEnded].size(), 1u);  // cancelled once, the release changes nothing
+    EXPECT_EQ(app.idsByPhase[kMoved].size(), 3u);
+    for (unsigned f = 6; f < app.frames.size(); ++f) EXPECT_TRUE(app.frames[f].empty()) << f;
+}
+
 TEST(KeyControls, EscapeIsThePauseButtonInABattleAndTheBackKeyElsewhere) {
     const std::string script = "3 keydown escape\n4 keyup escape\n6 keydown p\n7 keyup p\n9 keydown right\n10 keyup right\n";
     const Controls rects(CXStateGlobalLoader::kDefaultControl);

@@ -1,5 +1,7 @@
 #include "platform/KeyTouches.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "platform/Director.h"
@@ -117,12 +119,24 @@ void KeyTouches::keyUp(HostKey key) {
 }
 
 void KeyTouches::onFrame() {
-    std::vector<Director::RawTouch> moved;
+    if (std::none_of(std::begin(m_held), std::end(m_held), [](const Held& h) { return h.keys != 0; })) return;
+    // A control that went away (the battle ended) lets its touch go, so a
+    // key held across a change of screen touches nothing on the next one.
+    const KeyTouchMap map = m_source ? m_source() : KeyTouchMap{};
+    std::vector<Director::RawTouch> moved, gone;
     for (int c = 0; c < kHeldControlCount; ++c) {
         Held& held = m_held[c];
-        if (held.keys && !held.fresh) moved.push_back(rawTouch(static_cast<HeldControl>(c), held.at));
+        if (!held.keys) continue;
+        const Director::RawTouch touch = rawTouch(static_cast<HeldControl>(c), held.at);
+        if (!map.points[c]) {
+            gone.push_back(touch);
+            held = Held{};
+            continue;
+        }
+        if (!held.fresh) moved.push_back(touch);
         held.fresh = false;
     }
+    if (!gone.empty()) Director::get().dispatchTouches(TouchPhase::Cancelled, gone);
     if (!moved.empty()) Director::get().dispatchTouches(TouchPhase::Moved, moved);
 }
 
