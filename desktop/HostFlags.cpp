@@ -49,9 +49,14 @@ const char* HostUsage() {
            "  --script FILE          scripted input, one event a line:\n"
            "                           FRAME began|moved|ended|cancelled X Y [TOUCH_ID]\n"
            "                           FRAME back|background|foreground [X Y]\n"
+           "                           FRAME keydown|keyup NAME   (a key held as on the desktop: left right a d\n"
+           "                             space up w z x escape p pad_left pad_right pad_a pad_x pad_start\n"
+           "                             stick_left stick_right)\n"
            "                         (design coordinates 1280 x 720, y down; '#' starts a comment)\n"
            "  --screenshot FRAME:FILE.png   save the frame as PNG after it is drawn (repeatable)\n"
            "  --status FILE          write a JSON status of the game when the run ends\n"
+           "  --trace FILE           write one JSON line of the game per frame (view; in a battle the hero,\n"
+           "                         the stage flow, score, combo and object counts)\n"
            "  --data DIR             packaged data folder\n"
            "  --save-dir DIR         writable folder for the save files\n"
            "  --seed N               fixed salt for the random generator\n"
@@ -109,6 +114,8 @@ bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::st
             flags.run.screenshots.push_back(shot);
         } else if (flag == "--status") {
             if (!value(flags.statusFile)) return false;
+        } else if (flag == "--trace") {
+            if (!value(flags.traceFile)) return false;
         } else if (flag == "--data") {
             if (!value(flags.run.dataDir)) return false;
         } else if (flag == "--save-dir") {

@@ -15,6 +15,7 @@ struct HostFlags {
     bool completePurchases = false;  // the desktop store sells every request at once
     std::string scriptFile;
     std::string statusFile;
+    std::string traceFile;  // one JSON line of the game per drawn frame
     std::optional<XBattleStart> battle;  // --battle, with --hero and --pet
     pf::RunOptions run;
 };

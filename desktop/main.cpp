@@ -6,6 +6,7 @@
 #include "desktop/DesktopHost.h"
 #include "desktop/HostApp.h"
 #include "desktop/HostFlags.h"
+#include "desktop/CXKeyControls.h"
 
 int main(int argc, char** argv) {
     HostFlags flags;
@@ -22,20 +23,37 @@ int main(int argc, char** argv) {
     flags.run.configure = [&flags](pf::Services& services) {
         InstallDesktopHost(services, flags.completePurchases);
     };
+    flags.run.keyTouches = BattleKeyTouches;
 
+    std::ofstream trace;
+    if (!flags.traceFile.empty()) {
+        trace.open(flags.traceFile, std::ios::binary | std::ios::trunc);
+        if (!trace) {
+            std::fprintf(stderr, "rumbolax: cannot write trace '%s'\n", flags.traceFile.c_str());
+            return 2;
+        }
+    }
     // The status is taken after every frame, so the last one drawn is kept
     // even though the game is torn down when the run ends.
     nlohmann::json status;
-    if (!flags.statusFile.empty()) {
-        flags.run.afterFrame = [&status](unsigned frame) {
+    flags.run.afterFrame = [&](unsigned frame) {
+        if (!flags.statusFile.empty()) {
             status = CollectGameStatus();
             status["frames"] = frame + 1;
-        };
-    }
+        }
+        if (trace.is_open()) trace << CollectGameTrace(frame).dump() << '\n';
+    };
 
     HostApp app(flags.battle);
-    const int code = flags.headless ? pf::runHeadless(app, flags.run) : pf::runDesktop(app, flags.run);
+    int code = flags.headless ? pf::runHeadless(app, flags.run) : pf::runDesktop(app, flags.run);
 
+    if (trace.is_open()) {
+        trace.close();
+        if (!trace) {
+            std::fprintf(stderr, "rumbolax: cannot write trace '%s'\n", flags.traceFile.c_str());
+            code = code ? code : 1;
+        }
+    }
     if (!flags.statusFile.empty()) {
         if (status.is_null()) status = {{"view", 0}, {"state", -1}, {"tick", 0}, {"frames", 0}};
         std::ofstream out(flags.statusFile, std::ios::binary | std::ios::trunc);

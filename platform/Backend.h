@@ -12,18 +12,21 @@
 #include <vector>
 
 #include "platform/Director.h"
+#include "platform/KeyTouches.h"
 #include "platform/Services.h"
 
 namespace pf {
 
 // One scripted input event, design coordinates with y pointing down.
 // Background and Foreground play the application going to the background
-// and coming back (the AppDelegate's callbacks).
+// and coming back (the AppDelegate's callbacks); KeyDown and KeyUp a key
+// held as on the desktop (KeyTouches).
 struct ScriptEvent {
     unsigned frame = 0;  // delivered just before this frame (0-based) is drawn
-    enum Kind { Began, Moved, Ended, Cancelled, Back, Background, Foreground } kind = Began;
+    enum Kind { Began, Moved, Ended, Cancelled, Back, Background, Foreground, KeyDown, KeyUp } kind = Began;
     float x = 0.0f, y = 0.0f;
     int touchId = 0;
+    HostKey key = HostKey::Left;  // KeyDown and KeyUp
 };
 
 struct Screenshot {
@@ -41,6 +44,9 @@ struct RunOptions {
     std::vector<Screenshot> screenshots;
     std::optional<std::int64_t> clock;  // fixed start time; advances 1/30 s per frame
     unsigned seedSalt = 0;
+    // Where held keys and gamepad buttons touch the screen, asked when a
+    // control is taken; empty: keys hold nothing and Escape is the back key.
+    KeyTouchSource keyTouches;
     // Called after every drawn frame with its 0-based number.
     std::function<void(unsigned frame)> afterFrame;
     // Called once the services are installed, before launch: the host uses it
@@ -61,6 +67,7 @@ bool saveFramebufferPng(const std::string& file, int width, int height);
 // Parses a script text, one event a line, '#' starting a comment:
 //   FRAME began|moved|ended|cancelled X Y [TOUCH_ID]
 //   FRAME back|background|foreground [X Y]   (a position here is ignored)
+//   FRAME keydown|keyup NAME                 (NAME as hostKeyName gives it)
 // On a bad line returns false with a message naming the line.
 bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
 

@@ -17,7 +17,7 @@ TEST(HostFlagsTest, RunFlagsFillTheRunOptions) {
     HostFlags flags;
     std::string error;
     ASSERT_TRUE(parse({"--headless", "--frames", "200", "--screenshot", "50:a.png", "--screenshot", "92:b.png",
-                       "--status", "s.json", "--data", "d", "--save-dir", "s", "--seed", "7", "--clock", "1700000000"},
+                       "--status", "s.json", "--trace", "t.jsonl", "--data", "d", "--save-dir", "s", "--seed", "7", "--clock", "1700000000"},
                       flags, error))
         << error;
     EXPECT_TRUE(flags.headless);
@@ -26,6 +26,7 @@ TEST(HostFlagsTest, RunFlagsFillTheRunOptions) {
     EXPECT_EQ(flags.run.screenshots[1].frame, 92u);
     EXPECT_EQ(flags.run.screenshots[1].file, "b.png");
     EXPECT_EQ(flags.statusFile, "s.json");
+    EXPECT_EQ(flags.traceFile, "t.jsonl");
     EXPECT_EQ(flags.run.dataDir, "d");
     EXPECT_EQ(flags.run.saveDir, "s");
     EXPECT_EQ(flags.run.seedSalt, 7u);
@@ -39,6 +40,7 @@ TEST(HostFlagsTest, BadFlagsAreRefusedWithAMessage) {
     } cases[] = {
         {{"--bogus"}, "unknown flag '--bogus'"},
         {{"--frames"}, "--frames needs a value"},
+        {{"--trace"}, "--trace needs a value"},
         {{"--frames", "ten"}, "--frames needs a frame count"},
         {{"--frames", "-3"}, "--frames needs a frame count"},
         {{"--screenshot", "a.png"}, "--screenshot needs FRAME:FILE.png"},
@@ -57,14 +59,15 @@ TEST(HostFlagsTest, BadFlagsAreRefusedWithAMessage) {
 
 TEST(HostFlagsTest, ScriptsAreReadAndTheirErrorsNameTheFileAndLine) {
     pftest::TempDir dir;
-    dir.write("good.txt", "# taps\n10 began 640 475\n11 ended 640 475\n50 back\n");
+    dir.write("good.txt", "# taps\n10 began 640 475\n11 ended 640 475\n50 back\n60 keydown space\n");
     dir.write("bad.txt", "10 began 640 475\n11 tap 1 2\n");
     HostFlags flags;
     std::string error;
     flags.scriptFile = dir.file("good.txt");
     ASSERT_TRUE(LoadScript(flags, error)) << error;
-    ASSERT_EQ(flags.run.script.size(), 3u);
+    ASSERT_EQ(flags.run.script.size(), 4u);
     EXPECT_EQ(flags.run.script[2].kind, pf::ScriptEvent::Back);
+    EXPECT_EQ(flags.run.script[3].key, pf::HostKey::Space);
 
     flags.scriptFile = dir.file("bad.txt");
     EXPECT_FALSE(LoadScript(flags, error));

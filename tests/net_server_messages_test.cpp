@@ -255,8 +255,8 @@ TEST_F(ServerMessages, DesktopStatusShowsTheLiveWalletWhileTheServerExists) {
     EXPECT_EQ(status["gems"], 125);
     EXPECT_EQ(status["gold"], 70);
     EXPECT_EQ(status["hearts"], 5);
-    EXPECT_EQ(status["hero"], 1);
-    EXPECT_EQ(status["pet"], 13);
+    EXPECT_EQ(status["myhero"], 1);
+    EXPECT_EQ(status["mypet"], 13);
     EXPECT_EQ(status["mode"], CXGameServer::ID_MODE_SINGLE);
     delete m_games->m_pXGameServer;
     m_games->m_pXGameServer = nullptr;

@@ -258,4 +258,64 @@ TEST_F(DesktopInputTest, FocusAndMinimiseGoToTheBackgroundOnceAndCancelTouches) 
     EXPECT_FALSE(input->handle(quit));
 }
 
+TEST_F(DesktopInputTest, KeysAndControllerButtonsHoldTheirControlsAsTouches) {
+    // Each control at its own point (design, y down).
+    pf::KeyTouchMap map;
+    for (int c = 0; c < pf::kHeldControlCount; ++c) map.points[c] = pf::Point{100.0f * (c + 1), 360.0f};
+    input = std::make_unique<pf::DesktopInput>(window, app, [map] { return map; });
+    auto key = [this](Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        input->handle(e);
+    };
+    auto pad = [this](Uint32 type, Uint8 button) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = button;
+        input->handle(e);
+    };
+    auto stick = [this](Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+        e.caxis.value = value;
+        input->handle(e);
+    };
+    key(SDL_KEYDOWN, SDLK_d);
+    key(SDL_KEYDOWN, SDLK_d, 1);  // auto-repeat
+    input->onFrame();              // the frame it began in
+    input->onFrame();              // a later one: moved at its point
+    key(SDL_KEYUP, SDLK_d);
+    pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+    pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+    stick(-30000);
+    stick(-2000);  // back in the dead zone
+    key(SDL_KEYDOWN, SDLK_F12);
+
+    const struct {
+        pf::TouchPhase phase;
+        pf::HeldControl control;
+    } expected[] = {
+        {pf::TouchPhase::Began, pf::HeldControl::Right}, {pf::TouchPhase::Moved, pf::HeldControl::Right},
+        {pf::TouchPhase::Ended, pf::HeldControl::Right}, {pf::TouchPhase::Began, pf::HeldControl::Jump},
+        {pf::TouchPhase::Ended, pf::HeldControl::Jump},  {pf::TouchPhase::Began, pf::HeldControl::Left},
+        {pf::TouchPhase::Ended, pf::HeldControl::Left},
+    };
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].phase, expected[i].phase);
+        ASSERT_EQ(seen[i].touches.size(), 1u);
+        const pf::Touch& t = seen[i].touches[0];
+        EXPECT_EQ(t.id, pf::KeyTouches::touchId(expected[i].control));
+        EXPECT_NEAR(t.location.x, 100.0f * (static_cast<int>(expected[i].control) + 1), 1e-3);
+        EXPECT_NEAR(t.location.y, 360.0f, 1e-3);  // y up: the middle stays the middle
+    }
+    EXPECT_TRUE(keys.empty());
+    EXPECT_TRUE(input->takeScreenshotRequest());
+    EXPECT_FALSE(input->takeScreenshotRequest());
+}
+
 }  // namespace

@@ -27,11 +27,13 @@ TEST(ScriptTest, ParsesEventsCommentsAndBlankLines) {
         "6 cancelled 1 2\r\n"
         "7 back\n"
         "8 background\n"
-        "9 foreground\n";
+        "9 foreground\n"
+        "10 keydown right\n"
+        "12 keyup pad_start\n";
     std::vector<ScriptEvent> events;
     std::string error;
     ASSERT_TRUE(pf::parseScript(text, events, error)) << error;
-    ASSERT_EQ(events.size(), 7u);
+    ASSERT_EQ(events.size(), 9u);
     EXPECT_EQ(events[0].frame, 3u);
     EXPECT_EQ(events[0].kind, ScriptEvent::Began);
     EXPECT_FLOAT_EQ(events[0].x, 100);
@@ -44,6 +46,10 @@ TEST(ScriptTest, ParsesEventsCommentsAndBlankLines) {
     EXPECT_EQ(events[4].kind, ScriptEvent::Back);
     EXPECT_EQ(events[5].kind, ScriptEvent::Background);
     EXPECT_EQ(events[6].kind, ScriptEvent::Foreground);
+    EXPECT_EQ(events[7].kind, ScriptEvent::KeyDown);
+    EXPECT_EQ(events[7].key, pf::HostKey::Right);
+    EXPECT_EQ(events[8].kind, ScriptEvent::KeyUp);
+    EXPECT_EQ(events[8].key, pf::HostKey::PadStart);
 }
 
 TEST(ScriptTest, BadLineIsNamedByNumber) {
@@ -54,6 +60,8 @@ TEST(ScriptTest, BadLineIsNamedByNumber) {
         {"x began 1 2", "frame number"},   {"-1 began 1 2", "frame number"}, {"3 tap 1 2", "unknown event 'tap'"},
         {"3", "missing event"},            {"3 began 1", "needs X and Y"},    {"3 moved a b", "needs X and Y"},
         {"3 ended 1 2 three", "touch id"}, {"3 back 1", "takes no arguments or X Y"}, {"3 back 1 2 3", "unexpected '3'"},  {"3 began 1 2 4 5", "unexpected '5'"},
+        {"3 keydown", "'keydown' needs a key name"}, {"3 keyup Right", "unknown key 'Right'"},
+        {"3 keydown left right", "unexpected 'right'"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptEvent> events;

@@ -137,7 +137,7 @@ TEST(BattleRunning, TheExecutableRunsTheFirstStageWithItsWorldInItsLists) {
     EXPECT_EQ(status["frames"], 600);
     EXPECT_EQ(status["view"], CXViewEntry::ID_VIEW_BATTLE);
     EXPECT_EQ(status["state"], CXViewEntry::ID_STATE_RUNNING);
-    EXPECT_EQ(status["stage"], 0);
+    EXPECT_EQ(status["stage"]["index"], 0);
     const auto& lists = status["lists"];
     ASSERT_EQ(lists.size(), 16u);
     EXPECT_EQ(lists[CXObjManager::ID_LIST_BACKGND], 40);

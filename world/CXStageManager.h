@@ -9,6 +9,10 @@ struct XCheckPoint {
 };
 
 // Stage flow: clear, restart, weather; the results of the run.
+// Others write m_iGameOverType (the hero's death, the goal, the HUD),
+// m_nRestart (the pit), the checkpoints, the restart point and the marker;
+// this class turns them into the stage advance, the result report (once),
+// the return from a pit and the end timer the HUD times its screens by.
 class CXStageManager {
 public:
     static constexpr int ID_CHECKPOINT_MAX = 5;
@@ -23,10 +27,22 @@ public:
     static constexpr int ID_GAMEOVER_CLEAR2 = 6;    // never set; treated like a clear
     static constexpr int kResultDelayStart = 40;    // frames before the HUD reacts to the end
 
+    static constexpr int kRestartFrames = 50;  // frames a hero that fell into a pit waits
+    static constexpr int kRainStage = 10;      // 0-based index of the rainy stage
+    static constexpr int kLastStage = 25;      // 0-based; a clear never advances past it
+
     // Nothing to prepare before the stage is built.
     void SetParams() {}
     // Once per frame, first of the battle's steps.
-    void OnTransform() { ++m_nStageTick; }
+    void OnTransform();
+    // The end of the stage: the advance after a clear, the lapse of a
+    // continue offer with none left, the result report on leaving for the
+    // shop, the end timer.
+    void CheckStageClear();
+    // The return from a pit once m_nRestart has run its course.
+    void CheckRestart();
+    // One raindrop a frame around the camera's target while m_bWeather is set.
+    void SetWeather();
 
     PVRTVec3 m_vMarker;      // the map's kind-16 marker
     PVRTVec3 m_vRestartPos;  // where the hero was spawned
@@ -40,4 +56,11 @@ public:
     int m_iGameOverType = ID_GAMEOVER_NONE;
     int m_nStageTick = 0;    // frames since the stage manager was made
     int m_bWeather = 0;      // rain is falling
+
+private:
+    // Where the hero comes back: the restart point, or the highest reached
+    // checkpoint that has a position.
+    PVRTVec3 RestartPoint() const;
+    // Leaving for the shop: the pet's gold into the run and the three bookings.
+    void SendResults();
 };

@@ -5,8 +5,41 @@
 namespace pf {
 
 namespace {
+
 constexpr int kMouseTouchId = 0;
+constexpr Sint16 kStickDeadZone = 16000;  // of 32767: a stick pushed about half way
+
+struct SdlKey {
+    SDL_Keycode sym;
+    HostKey key;
+};
+constexpr SdlKey kSdlKeys[] = {
+    {SDLK_LEFT, HostKey::Left}, {SDLK_RIGHT, HostKey::Right}, {SDLK_a, HostKey::A},     {SDLK_d, HostKey::D},
+    {SDLK_SPACE, HostKey::Space}, {SDLK_UP, HostKey::Up},     {SDLK_w, HostKey::W},     {SDLK_z, HostKey::Z},
+    {SDLK_x, HostKey::X},       {SDLK_ESCAPE, HostKey::Escape}, {SDLK_p, HostKey::P},
+};
+
+struct SdlButton {
+    Uint8 button;
+    HostKey key;
+};
+constexpr SdlButton kSdlButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, HostKey::PadLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, HostKey::PadRight},
+    {SDL_CONTROLLER_BUTTON_A, HostKey::PadA},           {SDL_CONTROLLER_BUTTON_X, HostKey::PadX},
+    {SDL_CONTROLLER_BUTTON_START, HostKey::PadStart},
+};
+
 }  // namespace
+
+DesktopInput::~DesktopInput() {
+    for (SDL_GameController* controller : m_controllers) SDL_GameControllerClose(controller);
+}
+
+bool DesktopInput::takeScreenshotRequest() {
+    const bool requested = m_screenshotRequested;
+    m_screenshotRequested = false;
+    return requested;
+}
 
 void DesktopInput::updateFrameSize() {
     int width = 0, height = 0;
@@ -45,8 +78,14 @@ bool DesktopInput::handle(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && !event.key.repeat)
-                Director::get().dispatchKey(event.type == SDL_KEYDOWN, kKeyBack);
+            onKey(event.key);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            onController(event);
             break;
         case SDL_WINDOWEVENT:
             onWindow(event.window);
@@ -61,6 +100,69 @@ bool DesktopInput::handle(const SDL_Event& event) {
             break;
     }
     return true;
+}
+
+void DesktopInput::onKey(const SDL_KeyboardEvent& event) {
+    if (event.repeat) return;  // auto-repeat is not another press
+    const bool down = event.type == SDL_KEYDOWN;
+    const SDL_Keycode sym = event.keysym.sym;
+    if (sym == SDLK_AC_BACK) {
+        Director::get().dispatchKey(down, kKeyBack);
+        return;
+    }
+    if (sym == SDLK_F11 && down) {
+        const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    if (sym == SDLK_F12 && down) {
+        m_screenshotRequested = true;
+        return;
+    }
+    for (const SdlKey& k : kSdlKeys) {
+        if (k.sym != sym) continue;
+        if (down) m_keys.keyDown(k.key);
+        else m_keys.keyUp(k.key);
+        return;
+    }
+}
+
+void DesktopInput::onController(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which))
+                m_controllers.push_back(controller);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            // event.cdevice.which is the instance id here.
+            SDL_GameController* gone = SDL_GameControllerFromInstanceID(event.cdevice.which);
+            auto found = std::find(m_controllers.begin(), m_controllers.end(), gone);
+            if (found == m_controllers.end()) return;
+            SDL_GameControllerClose(*found);
+            m_controllers.erase(found);
+            // What it held is let go.
+            for (const SdlButton& b : kSdlButtons) m_keys.keyUp(b.key);
+            onStick(0);
+            return;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) onStick(event.caxis.value);
+            return;
+        default:
+            for (const SdlButton& b : kSdlButtons) {
+                if (b.button != event.cbutton.button) continue;
+                if (event.type == SDL_CONTROLLERBUTTONDOWN) m_keys.keyDown(b.key);
+                else m_keys.keyUp(b.key);
+            }
+            return;
+    }
+}
+
+void DesktopInput::onStick(Sint16 value) {
+    if (value < -kStickDeadZone) m_keys.keyDown(HostKey::StickLeft);
+    else m_keys.keyUp(HostKey::StickLeft);
+    if (value > kStickDeadZone) m_keys.keyDown(HostKey::StickRight);
+    else m_keys.keyUp(HostKey::StickRight);
 }
 
 void DesktopInput::onMouse(TouchPhase phase, int x, int y) {
@@ -117,6 +219,7 @@ void DesktopInput::onWindow(const SDL_WindowEvent& event) {
 }
 
 void DesktopInput::cancelTouches() {
+    m_keys.cancelAll();
     std::vector<Director::RawTouch> touches;
     if (m_mouseDown) touches.push_back(m_mouse);
     for (const Finger& f : m_fingers) touches.push_back(f.last);

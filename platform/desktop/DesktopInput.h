@@ -5,22 +5,33 @@
 #include <vector>
 
 #include "platform/Director.h"
+#include "platform/KeyTouches.h"
 
 namespace pf {
 
 // Turns SDL events into the Director's touches and keys and the
 // AppDelegate's background and foreground calls. The mouse is one finger
 // (touch id 0) while a button is held; real fingers of any touch device get
-// ids from 1 up for as long as they are down.
+// ids from 1 up for as long as they are down. The game keys and any game
+// controller's d-pad, left stick, A, X and Start are held as virtual
+// touches (KeyTouches); F11 toggles fullscreen, F12 asks for a screenshot.
 class DesktopInput {
 public:
-    DesktopInput(SDL_Window* window, AppDelegate& app) : m_window(window), m_app(app) {}
+    DesktopInput(SDL_Window* window, AppDelegate& app, KeyTouchSource keyTouches = {})
+        : m_window(window), m_app(app), m_keys(std::move(keyTouches)) {}
+    ~DesktopInput();
+    DesktopInput(const DesktopInput&) = delete;
+    DesktopInput& operator=(const DesktopInput&) = delete;
 
     // False once the window was asked to close.
     bool handle(const SDL_Event& event);
     bool inBackground() const { return m_background; }
     // Drawable size into the Director (after a resize, and at start).
     void updateFrameSize();
+    // Before every frame: held keys touch again.
+    void onFrame() { m_keys.onFrame(); }
+    // True once after F12 was pressed.
+    bool takeScreenshotRequest();
 
 private:
     struct Finger {
@@ -31,6 +42,9 @@ private:
     void onMouse(TouchPhase phase, int x, int y);
     void onFinger(TouchPhase phase, const SDL_TouchFingerEvent& event);
     void onWindow(const SDL_WindowEvent& event);
+    void onKey(const SDL_KeyboardEvent& event);
+    void onController(const SDL_Event& event);
+    void onStick(Sint16 value);
     void enterBackground();
     void enterForeground();
     void cancelTouches();
@@ -38,11 +52,14 @@ private:
 
     SDL_Window* m_window;
     AppDelegate& m_app;
+    KeyTouches m_keys;
+    std::vector<SDL_GameController*> m_controllers;  // open, owned
     std::vector<Finger> m_fingers;
     Director::RawTouch m_mouse;
     Uint32 m_mouseButtons = 0;  // SDL_BUTTON masks of the buttons held
     bool m_mouseDown = false;   // a mouse touch is in progress
     bool m_background = false;
+    bool m_screenshotRequested = false;
 };
 
 }  // namespace pf

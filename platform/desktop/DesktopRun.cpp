@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "platform/Backend.h"
@@ -64,6 +65,15 @@ bool openWindow(Window& w, const RunOptions& options) {
     return true;
 }
 
+// F12: the frame just drawn, into the save folder, named by its frame.
+void saveRequestedScreenshot(const std::string& saveDir, unsigned frame) {
+    const std::string file =
+        (std::filesystem::path(saveDir) / ("screenshot-" + std::to_string(frame) + ".png")).string();
+    const Director& director = Director::get();
+    if (saveFramebufferPng(file, director.frameWidth(), director.frameHeight())) pf::log("screenshot: %s", file.c_str());
+    else pf::log("screenshot: cannot write %s", file.c_str());
+}
+
 }  // namespace
 
 int runDesktop(AppDelegate& app, const RunOptions& options) {
@@ -73,13 +83,16 @@ int runDesktop(AppDelegate& app, const RunOptions& options) {
         pf::log("runDesktop: cannot start the video system (%s)", SDL_GetError());
         return 1;
     }
+    // Game controllers are a bonus: without them the keyboard still plays.
+    const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllers) pf::log("runDesktop: no game controllers (%s)", SDL_GetError());
     int code = 0;
     {
         Window w;
         if (!openWindow(w, options)) {
             code = 1;
         } else {
-            DesktopInput input(w.window, app);
+            DesktopInput input(w.window, app, options.keyTouches);
             int width = 0, height = 0;
             SDL_GL_GetDrawableSize(w.window, &width, &height);
             const std::string saveDir = options.saveDir.empty() ? defaultSaveDir() : options.saveDir;
@@ -114,11 +127,13 @@ int runDesktop(AppDelegate& app, const RunOptions& options) {
                        (!options.maxFrames || frame < *options.maxFrames);
                      nextFrame += step, ++frame) {
                     pollServices();
+                    input.onFrame();
                     glViewport(0, 0, director.frameWidth(), director.frameHeight());
                     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
                     glClear(GL_COLOR_BUFFER_BIT);
                     director.drawFrame();
                     saveScreenshots(options, frame, director.frameWidth(), director.frameHeight());
+                    if (input.takeScreenshotRequest()) saveRequestedScreenshot(saveDir, frame);
                     if (options.afterFrame) options.afterFrame(frame);
                 }
                 SDL_GL_SwapWindow(w.window);
@@ -126,6 +141,7 @@ int runDesktop(AppDelegate& app, const RunOptions& options) {
             finishRun();
         }
     }
+    if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return code;
 }

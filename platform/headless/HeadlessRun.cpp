@@ -49,7 +49,7 @@ bool isTouch(ScriptEvent::Kind kind) { return kind <= ScriptEvent::Cancelled; }
 
 // Delivers events [first, last) of one frame: touches of the same kind that
 // follow one another arrive together, as one multi-touch event.
-void deliver(AppDelegate& app, std::vector<ScriptEvent>::const_iterator first,
+void deliver(AppDelegate& app, KeyTouches& keys, std::vector<ScriptEvent>::const_iterator first,
              std::vector<ScriptEvent>::const_iterator last) {
     Director& director = Director::get();
     const float toPixelsX = static_cast<float>(director.frameWidth()) / director.designWidth();
@@ -63,10 +63,15 @@ void deliver(AppDelegate& app, std::vector<ScriptEvent>::const_iterator first,
             director.dispatchTouches(phaseOf(kind), touches);
             continue;
         }
-        if (kind == ScriptEvent::Back) {
+        if (kind == ScriptEvent::KeyDown) {
+            keys.keyDown(first->key);
+        } else if (kind == ScriptEvent::KeyUp) {
+            keys.keyUp(first->key);
+        } else if (kind == ScriptEvent::Back) {
             director.dispatchKey(true, kKeyBack);
             director.dispatchKey(false, kKeyBack);
         } else if (kind == ScriptEvent::Background) {
+            keys.cancelAll();
             app.applicationDidEnterBackground();
         } else {
             app.applicationWillEnterForeground();
@@ -96,13 +101,15 @@ int runHeadless(AppDelegate& app, const RunOptions& options) {
     int code = 0;
     if (!launchApp(app, options, makeHeadlessServices(options.dataDir, saveDir, options.clock), width, height))
         code = 1;
+    KeyTouches keys(options.keyTouches);
     auto next = script.cbegin();
     for (unsigned frame = 0; code == 0 && !director.endRequested() && (!options.maxFrames || frame < *options.maxFrames);
          ++frame) {
         // Input of this frame.
         auto end = std::find_if(next, script.cend(), [frame](const ScriptEvent& e) { return e.frame > frame; });
-        deliver(app, std::find_if(next, end, [frame](const ScriptEvent& e) { return e.frame == frame; }), end);
+        deliver(app, keys, std::find_if(next, end, [frame](const ScriptEvent& e) { return e.frame == frame; }), end);
         next = end;
+        keys.onFrame();  // held keys touch again
         // The answers that arrived since the last frame, then the frame itself;
         // neither while the timer is stopped (in the background).
         const bool drawn = director.isAnimating();

@@ -7,17 +7,21 @@ namespace pf {
 
 namespace {
 
+// What follows the event's name.
+enum class Args { Touch, None, Key };  // X Y [TOUCH_ID]; nothing or an unused X Y; a key name
+
 struct KindName {
     const char* name;
     ScriptEvent::Kind kind;
-    bool touch;  // takes X Y [TOUCH_ID]
+    Args args;
 };
 
 constexpr KindName kKinds[] = {
-    {"began", ScriptEvent::Began, true},          {"moved", ScriptEvent::Moved, true},
-    {"ended", ScriptEvent::Ended, true},          {"cancelled", ScriptEvent::Cancelled, true},
-    {"back", ScriptEvent::Back, false},           {"background", ScriptEvent::Background, false},
-    {"foreground", ScriptEvent::Foreground, false},
+    {"began", ScriptEvent::Began, Args::Touch},       {"moved", ScriptEvent::Moved, Args::Touch},
+    {"ended", ScriptEvent::Ended, Args::Touch},       {"cancelled", ScriptEvent::Cancelled, Args::Touch},
+    {"back", ScriptEvent::Back, Args::None},          {"background", ScriptEvent::Background, Args::None},
+    {"foreground", ScriptEvent::Foreground, Args::None}, {"keydown", ScriptEvent::KeyDown, Args::Key},
+    {"keyup", ScriptEvent::KeyUp, Args::Key},
 };
 
 // One line without its comment; false with `why` set when it is malformed.
@@ -39,7 +43,16 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
         return false;
     }
     event.kind = found->kind;
-    if (found->touch) {
+    if (found->args == Args::Key) {
+        std::string name;
+        in >> name;
+        const std::optional<HostKey> key = hostKeyByName(name);
+        if (!key) {
+            why = name.empty() ? std::string("'") + found->name + "' needs a key name" : "unknown key '" + name + "'";
+            return false;
+        }
+        event.key = *key;
+    } else if (found->args == Args::Touch) {
         if (!(in >> event.x >> event.y) || !std::isfinite(event.x) || !std::isfinite(event.y)) {
             why = std::string("'") + found->name + "' needs X and Y";
             return false;
