@@ -57,10 +57,10 @@ void CXShoot::OnAnimation() {
         return;
     }
     // A motion that cannot advance (one frame, none, not animated) ends on
-    // every drawn frame, so the shot's life still runs out.
-    const bool ended = frame >= m_nFrameCount || m_nFrameCount == 1 || !m_bAnimate;
-    if (!ended) return;
-    frame = m_bHoldLast ? std::max(m_nFrameCount - 1, 0) : 0;
+    // every drawn frame, so the shot's life still runs out; a still frame stays.
+    const bool pastEnd = frame >= m_nFrameCount || m_nFrameCount == 1;
+    if (!pastEnd && m_bAnimate) return;
+    if (pastEnd) frame = m_bHoldLast ? std::max(m_nFrameCount - 1, 0) : 0;
     OnDeactive();
 }
 
