@@ -461,17 +461,20 @@ TEST_F(ShotTest, ASweepingLaserWaitsForTheHeroChargesSweepsAndEnds) {
     EXPECT_EQ(laser->m_vPos.x, 900.0f);
     EXPECT_EQ(laser->m_vPos.y, 560.0f);
     std::vector<float> xs;
+    float sweepScale = 0.0f;
     int frames = 0;
     while (Alive(laser) && frames < 40) {
         Frame();
         ++frames;
-        if (Alive(laser) && laser->m_XRenderDESC.m_iSprite == 2) xs.push_back(laser->m_vPos.x);
+        if (!Alive(laser) || laser->m_XRenderDESC.m_iSprite != 2) continue;
+        xs.push_back(laser->m_vPos.x);
+        sweepScale = laser->m_vScale.x;
     }
     // Charged: from the screen's right edge it closes in by 50 a frame, to 700.
     ASSERT_GE(xs.size(), 2u);
     EXPECT_EQ(xs.front(), 400.0f + 1000.0f);
     EXPECT_EQ(xs[1], 400.0f + 950.0f);
-    EXPECT_EQ(laser->m_vScale.x, 3.8f);
+    EXPECT_EQ(sweepScale, 3.8f);
     EXPECT_LT(frames, 40);
     EXPECT_FALSE(Alive(laser));
 }
