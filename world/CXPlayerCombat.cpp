@@ -101,6 +101,18 @@ constexpr XScorePet kScorePets[] = {{124, 0.015f}, {125, 0.01f}, {127, 0.01f}};
 
 constexpr float kAnchorRise = 10.0f;  // the dead-hero anchor sits this far above the feet
 
+// Whom each side attacks: enemies the heroes and pets; heroes and pets the
+// enemies, then the enemies' shots. Shots and boxes attack on their own.
+struct XTargetLists {
+    int attacker;
+    int count;
+    int lists[2];
+};
+constexpr XTargetLists kTargetLists[] = {
+    {CXObjManager::ID_LIST_ENEMY, 1, {CXObjManager::ID_LIST_HERO, 0}},
+    {CXObjManager::ID_LIST_HERO, 2, {CXObjManager::ID_LIST_ENEMY, CXObjManager::ID_LIST_ENEMY_SHOT}},
+};
+
 bool Contains(std::initializer_list<int> values, int v) {
     return std::find(values.begin(), values.end(), v) != values.end();
 }
@@ -173,14 +185,14 @@ void CXPlayer::OnAttack() {
     if (!IsArmed(*this)) return;
     SetAttack();
 
-    std::vector<int> targetLists;
-    if (m_iListType == CXObjManager::ID_LIST_ENEMY) targetLists = {CXObjManager::ID_LIST_HERO};
-    if (m_iListType == CXObjManager::ID_LIST_HERO)
-        targetLists = {CXObjManager::ID_LIST_ENEMY, CXObjManager::ID_LIST_ENEMY_SHOT};
+    const XTargetLists* side = nullptr;
+    for (const XTargetLists& rule : kTargetLists)
+        if (rule.attacker == m_iListType) side = &rule;
     CXObjManager* objects = doors::ObjManager();
-    if (!objects) return;
+    if (!side || !objects) return;
 
-    for (int list : targetLists) {
+    for (int i = 0; i < side->count; ++i) {
+        const int list = side->lists[i];
         // A copy: hits create and remove objects.
         const std::vector<CXObj*> targets = objects->m_listXObj[list];
         for (CXObj* obj : targets) {
