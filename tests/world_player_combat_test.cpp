@@ -501,7 +501,7 @@ TEST_F(CombatTest, ScoreFollowsTheComboTheBoostAndThePet) {
         CXPlayer* hero = Hero(1, PVRTVec3(400, 400, 0));
         hero->m_fAttackPower = 5;
         if (c.petId) {
-            CXPlayer* pet = Character(c.petId, 10, PVRTVec3(380, 400, 0), -1);
+            CXPlayer* pet = Character(c.petId, 10, PVRTVec3(380, 400, 0), BattleSlot::kPet);
             pet->m_XFileLevel.iAPLV = c.petLevel;
             hero->m_pXPet = pet;
         }
@@ -596,7 +596,7 @@ TEST_F(CombatTest, HeroDeathLeavesTheGameOverTypeForTheExtraLife) {
         server().m_fSaveHP = 3;
         CXPlayer* hero = Hero(1, PVRTVec3(400, 400, 0), 1);
         hero->m_nGauge = 42;
-        CXPlayer* pet = Character(114, 10, PVRTVec3(380, 400, 0), -1);
+        CXPlayer* pet = Character(114, 10, PVRTVec3(380, 400, 0), BattleSlot::kPet);
         hero->m_pXPet = pet;
         CXFx* shadow = CXFx::Make(CXIDObject::ID_FX_SHADOW, hero->m_vPos);
         ASSERT_NE(shadow, nullptr);
