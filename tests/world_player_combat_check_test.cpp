@@ -191,6 +191,37 @@ TEST_F(CombatCheckTest, GaugeGrowsToItsMaximumWhilePlaying) {
     EXPECT_EQ(hero->m_nGauge, 0);
 }
 
+TEST_F(CombatCheckTest, IceAndDustBoxesRaiseEffectsUnderTheCharacter) {
+    auto* ice = new CXBox();
+    ice->m_iListType = CXObjManager::ID_LIST_BOX3;
+    CXCreateObj::AddList(ice, 190);
+    CXPlayer* hero = Hero(1, PVRTVec3(500, 400, 0));
+    hero->m_pXRide = ice;
+    hero->SetMotion(1);
+    hero->m_XRenderDESCPrev.m_iFlip = 0;
+    hero->m_XRenderDESC.m_iFlip = 1;  // turned this frame
+    hero->OnCreateFx();
+    hero->m_XRenderDESCPrev.m_iFlip = 1;  // no turn
+    hero->OnCreateFx();
+    EXPECT_EQ(Played(39), 1);
+    auto turns = FxOf(CXObjManager::ID_LIST_FX, BattleSlot::kFxCommon);
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_EQ(turns[0]->m_XRenderDESC.m_iSprite, 13);
+    EXPECT_EQ(turns[0]->m_XRenderDESC.m_iFlip, 1);
+
+    auto* dust = new CXBox();
+    dust->m_iListType = CXObjManager::ID_LIST_BOX3;
+    CXCreateObj::AddList(dust, 209);
+    hero->m_pXRide = dust;
+    hero->m_nCurTick = 0;
+    for (int i = 0; i < 24; ++i) {
+        hero->OnCreateFx();
+        hero->IncCurTick();
+    }
+    EXPECT_EQ(FxOf(CXObjManager::ID_LIST_FX, BattleSlot::kFxCommon).size(), 3u);  // ages 0 and 12
+    EXPECT_EQ(FxOf(CXObjManager::ID_LIST_FX, BattleSlot::kFxCommon).back()->m_XRenderDESC.m_iSprite, 14);
+}
+
 // ---- The countdown -------------------------------------------------------
 
 TEST_F(CombatCheckTest, CountdownDropsOnceASecondAndRunningOutCostsAHitPoint) {

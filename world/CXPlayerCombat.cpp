@@ -210,6 +210,7 @@ void CXPlayer::OnAttack() {
             if (!hit) continue;
             target->OnSendMessage(ID_MSG_ATTACK, this);
             OnAttackJump(target);
+            if (IsDeleted()) return;  // killed by the spikes it fell on
         }
     }
 }
@@ -238,9 +239,11 @@ void CXPlayer::OnAttackJump(CXObj* obj) {
     const bool isEnemy = target->m_iListType == CXObjManager::ID_LIST_ENEMY;
     auto* shot = isShot ? dynamic_cast<CXShoot*>(target) : nullptr;
     if (!isShot && !isEnemy) return;
+    // Shots that pass through cannot be stood on; nor can an enemy that takes no
+    // hits or whose breaking guard is already down.
     if (isShot && (!shot || shot->m_iShootKind == 1 || shot->m_iShootKind == 2)) return;
-    if (isEnemy && (!target->m_bHit || (target->m_iGuard == kGuardBreaks && target->m_XRenderDESC.m_iSprite == ID_MOTION_HURT)))
-        return;
+    const bool guardDown = target->m_iGuard == kGuardBreaks && target->m_XRenderDESC.m_iSprite == ID_MOTION_HURT;
+    if (isEnemy && (!target->m_bHit || guardDown)) return;
 
     if (isEnemy) {
         combat::MakeFx(BattleSlot::kFxCommon, kStompFxMotion,

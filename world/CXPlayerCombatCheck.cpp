@@ -211,7 +211,8 @@ void CXPlayer::ResetBoxParam(CXObj* box) {
     m_vSlide = PVRTVec3();
     // A character standing on a platform that vanished falls; one in mid-jump goes on.
     const auto* platform = dynamic_cast<const CXBox*>(box);
-    if (platform && platform->m_iListType == CXObjManager::ID_LIST_BOX3 && platform->m_bBoxStand && StandsStill(*this)) {
+    const bool standingPlatform = platform && platform->m_iListType == CXObjManager::ID_LIST_BOX3 && platform->m_bBoxStand;
+    if (standingPlatform && StandsStill(*this)) {
         m_fJumpDown = kFallStartAngle;
         m_bFallStart = 1;
     }
