@@ -72,6 +72,31 @@ public:
     // The score for a defeated enemy.
     void OnDeactiveFx(CXObj* killer);
 
+    // Combat and damage (CXPlayerCombat.cpp).
+    static constexpr int kWeaponCooldown = 3;  // frames the hero's module points stay shown after a shot
+    // The attack box (mirrored for a left facing) against the target's
+    // collision box; false for a null target or an empty box on either side.
+    bool IsAttackCollide(CXObj* target);
+    // The stomp that follows a hit of OnAttack: effect, bounce, stomp message.
+    void OnAttackJump(CXObj* target);
+    // The reaction to damage taken: hit flash, exploding enemies.
+    void OnHitFx(CXObj* attacker);
+    // The death show: corpse, death shots, sounds. Nothing without a killer.
+    void ReleaseMotion(CXObj* killer);
+    // The hero's automatic weapon (heroes 1 to 3), after OnCollide.
+    void OnPlayerWeapon();
+    // The hero's effective attack level into m_XFileLevel.iAPLV and this
+    // frame's m_fAttackPower; called by the controls step every frame.
+    void SetAttackPower();
+    // Ice and platform dust, hurt sparks; the first step of OnCheck.
+    void OnCreateFx();
+    // Forget the deleted box the character stood on (m_pXRide).
+    void ResetBoxParam(CXObj* box);
+    // Forget a deleted block: which 2 is m_pXBlockBox, any other m_pXRide.
+    void ResetCollideTarget(int which, CXObj* box);
+    // Frames of the hurt window and the hit flash for this character.
+    int HurtLimit() const;
+
     float m_fSpeed = 0.0f;      // walking speed per frame
     float m_fJumpSpeed = 0.0f;  // jump speed magnitude
     float m_fSpeedBase = 0.0f;  // the record's speed, never changed
