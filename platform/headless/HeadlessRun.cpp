@@ -156,6 +156,9 @@ int runHeadless(AppDelegate& app, const RunOptions& options) {
             glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
             director.drawFrame();
+            // Nothing presents a surfaceless frame: without a flush the driver
+            // queues every frame's commands (and their memory) until the run ends.
+            glFlush();
         }
         gl.makeCurrent();
         saveScreenshots(options, frame, width, height);
