@@ -643,6 +643,7 @@ void critter(cairo_t* cr, const Look& l, const Pose& p) {
     ellipse(cr, r * 0.1, cy + r * 0.12, r * 0.14, r * 0.08);
     source(cr, Rgba{1, 0.45, 0.5, 0.5});
     cairo_fill(cr);
+    hat(cr, l, r * 0.1, cy - r * 0.25, r * 0.72);
     wing(false);
 }
 
