@@ -73,6 +73,11 @@ void HoldLast(CXObj& obj) {
     if (AtEnd(obj)) obj.m_XRenderDESC.m_iFrame = std::max(obj.m_nFrameCount - 1, 0);
 }
 
+// Frames past the last are never drawn: looping motions start over.
+void Loop(CXObj& obj) {
+    if (AtEnd(obj)) obj.m_XRenderDESC.m_iFrame = 0;
+}
+
 }  // namespace
 
 CXPlayer::CXPlayer() {
@@ -267,12 +272,14 @@ void CXPlayer::OnAnimation() {
     const bool grounded = m_fJumpUp == 0.0f && m_fJumpDown == 0.0f;
     switch (motion) {
         case ID_MOTION_STAND:
+            Loop(*this);
             OnResetParam();
             if (!grounded) break;
             if (m_fSlideSpeed != 0.0f) m_bSlide = 1;
             if (m_vVelocity.x != 0.0f) SetMotion(ID_MOTION_WALK);
             break;
         case ID_MOTION_WALK:
+            Loop(*this);
             OnResetParam();
             if (!grounded) break;
             if (m_fSlideSpeed == 0.0f) {
@@ -282,6 +289,7 @@ void CXPlayer::OnAnimation() {
             if (m_vVelocity.x == 0.0f) SetMotion(ID_MOTION_STAND);
             break;
         case ID_MOTION_JUMP:
+            HoldLast(*this);
             m_vSlide = PVRTVec3();
             if (m_fJumpUp == kJumpFxAngle && m_nFrameWait == 0) {
                 if (CXFx* trail = CXFx::Make(kFxJumpTrail, m_vPos)) trail->m_XRenderDESC.m_iFlip = m_XRenderDESC.m_iFlip;
@@ -327,10 +335,11 @@ void CXPlayer::OnAnimation() {
         case 13:
         case 14:
         case 15:
+            Loop(*this);
             break;
         case ID_MOTION_ENTRY:
             if (m_iTypeAI == 1) {
-                if (AtEnd(*this)) m_XRenderDESC.m_iFrame = 0;
+                Loop(*this);
                 break;
             }
             [[fallthrough]];
