@@ -498,7 +498,7 @@ int RandomBelow(int n) {
     return n > 0 ? r % n : 0;
 }
 
-// Landing on a breakable block: true when the lander keeps its motion.
+// Landing on a breakable block: true when the lander's motion is settled.
 bool LandOnBreakable(CXPlayer& c, CXBox& box) {
     if (box.m_fHP == 0.0f || !IsHeroOrPet(c)) return false;
     const float bw = box.m_vSize.x, bh = box.m_vSize.y;
@@ -516,11 +516,13 @@ bool LandOnBreakable(CXPlayer& c, CXBox& box) {
     if (box.m_fHP > 0.0f) return true;
     box.m_fHP = 0.0f;
     box.SetMotion(kBrokenMotion);
-    // The lander bounces off in a fresh jump.
+    // The lander bounces off in a fresh jump; a landing motion would end it
+    // at the next drawn frame, so the jump shows its own motion.
     c.OnResetParam();
     c.m_fJumpUp = 1.0f;
     c.m_fJumpDown = 0.0f;
-    return false;
+    if (c.m_bPlayer) PlayWave(kSoundLand);
+    return true;
 }
 
 void LandOnBox(CXPlayer& c, CXBox& box, const XBoxRule& rule, float fallSpeed) {
