@@ -1,9 +1,11 @@
 // A real stage's world frame without drawing: the battle view loads the
 // first stage from the packaged data (textures as records only), the hero
-// walks right holding the move button and jumps now and then, and each frame
-// runs the stage manager, the camera, the update pass with its collisions,
-// shots and boxes, the HUD's logic and the end of frame. The wide variant
-// repeats the map's columns ten times (one hero), so its cost should match.
+// runs back and forth over the stage's first stretch holding a move button
+// and jumping now and then, and each frame runs the stage manager, the
+// camera, the update pass with its collisions, shots and boxes, the HUD's
+// logic and the end of frame. The hero is kept unhurt so that every measured
+// frame is one of a running stage. The wide variant repeats the map's
+// columns ten times (one hero): only what lies near the camera should cost.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -23,11 +25,15 @@
 #include "registry/CXDoors.h"
 #include "ui/CXViewBattle.h"
 #include "world/CXObjManager.h"
+#include "world/CXPlayer.h"
+#include "world/CXRenderCamera.h"
+#include "world/CXStageManager.h"
 #include "../render_support.h"
 
 namespace {
 
 constexpr int kJumpEvery = 45;  // frames between jump taps
+constexpr int kTurnEvery = 240;  // frames between turns: the hero runs over the same stretch
 constexpr long long kClock = 1700000000;  // Unix seconds: the same random salt every run
 constexpr int kSpawnerCodeHeroFirst = 1000;
 constexpr int kSpawnerCodeHeroLast = 1499;
@@ -73,15 +79,20 @@ public:
     // One battle frame as the view runs it, drawing left out.
     void Frame() {
         CXSystemDevice* device = doors::SystemDevice();
-        // The right move button stays held; a tap in the tap area jumps.
-        const PVRTVec2 right(m_move.x + m_move.z * 1.5f, m_move.y + m_move.w / 2);
-        device->Set(m_nFrame == 0 ? XTouchControl::ID_TOUCH_BEGAN : XTouchControl::ID_TOUCH_MOVED, engine(right),
-                    engine(right));
+        // A move button stays held, right then left in turns; a tap in the tap area jumps.
+        const bool turn = m_nFrame % kTurnEvery == 0;
+        const bool rightward = (m_nFrame / kTurnEvery) % 2 == 0;
+        const PVRTVec2 button(m_move.x + m_move.z * (rightward ? 1.5f : 0.5f), m_move.y + m_move.w / 2);
+        if (turn && m_nFrame > 0) device->Set(XTouchControl::ID_TOUCH_ENDED, engine(m_held), engine(m_held));
+        device->Set(turn ? XTouchControl::ID_TOUCH_BEGAN : XTouchControl::ID_TOUCH_MOVED, engine(button),
+                    engine(button));
+        m_held = button;
         if (m_nFrame % kJumpEvery == 0) {
             const PVRTVec2 tap(m_tap.x + m_tap.z / 2, m_tap.y + m_tap.w / 2);
             device->Set(XTouchControl::ID_TOUCH_BEGAN, engine(tap), engine(tap));
             device->Set(XTouchControl::ID_TOUCH_ENDED, engine(tap), engine(tap));
         }
+        KeepHeroUnhurt();
         m_view->OnTransform();
         m_view->SetEnableButtons();
         doors::ObjManager()->OBM_MessageProc();
@@ -95,8 +106,18 @@ public:
         return n;
     }
     int Columns() const { return doors::MapLoader()->m_iColCount; }
+    int Playing() const { return doors::StageManager()->m_bPlaying; }
 
 private:
+    void KeepHeroUnhurt() {
+        const CXRenderCamera* camera = doors::Camera();
+        auto* hero = camera ? dynamic_cast<CXPlayer*>(camera->m_pXTarget) : nullptr;
+        if (!hero || !hero->m_bPlayer) return;
+        hero->m_nInvincible = 1;
+        hero->m_fHP = hero->m_fMaxHP;
+        hero->m_nTimer = hero->m_nTimerMax;
+    }
+
     // Repeats every layer's columns; the copies carry no hero spawner.
     void Widen(int repeat) {
         CXMapLoader& map = *doors::MapLoader();
@@ -122,6 +143,7 @@ private:
     CXSystemsGames* m_games = nullptr;
     CXViewBattle* m_view = nullptr;
     PVRTVec4 m_move, m_tap;
+    PVRTVec2 m_held;
     int m_nFrame = 0;
 };
 
@@ -132,6 +154,7 @@ void BM_RealStageFrame(benchmark::State& state) {
     for (auto _ : state) stage.Frame();
     state.counters["objects"] = stage.Objects();
     state.counters["cols"] = stage.Columns();
+    state.counters["playing"] = stage.Playing();
 }
 
 BENCHMARK(BM_RealStageFrame)->ArgName("repeat")->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
