@@ -50,8 +50,10 @@ int CXRenderShopUI::GetShortage(XShopPrice price) {
     const CXGameServer* server = doors::GameServer();
     if (!server) return ID_SHOP_POPUP_NO_GEMS;
     const XUserInfo& info = server->m_XUserInfo;
-    if (std::int64_t{info.m_iDiamond} - price.iGems < 0) return ID_SHOP_POPUP_NO_GEMS;
-    if (std::int64_t{info.m_iGold} - price.iGold < 0) return ID_SHOP_POPUP_NO_GOLD;
+    // Only the currency a price asks for counts: a damaged, negative gem
+    // count does not stop a purchase with gold.
+    if (price.iGems != 0 && std::int64_t{info.m_iDiamond} - price.iGems < 0) return ID_SHOP_POPUP_NO_GEMS;
+    if (price.iGold != 0 && std::int64_t{info.m_iGold} - price.iGold < 0) return ID_SHOP_POPUP_NO_GOLD;
     return ID_SHOP_POPUP_NONE;
 }
 
@@ -59,9 +61,9 @@ bool CXRenderShopUI::PayPrice(XShopPrice price) {
     CXGameServer* server = doors::GameServer();
     if (!server || GetShortage(price) != ID_SHOP_POPUP_NONE) return false;
     XUserInfo& info = server->m_XUserInfo;
-    int gems = 0, gold = 0;
-    if (!walletSum(std::int64_t{info.m_iDiamond} - price.iGems, gems) ||
-        !walletSum(std::int64_t{info.m_iGold} - price.iGold, gold)) {
+    int gems = info.m_iDiamond, gold = info.m_iGold;
+    if ((price.iGems != 0 && !walletSum(std::int64_t{gems} - price.iGems, gems)) ||
+        (price.iGold != 0 && !walletSum(std::int64_t{gold} - price.iGold, gold))) {
         pf::log("CXRenderShopUI::PayPrice: %d gems and %d gold do not fit the wallet, nothing paid", price.iGems,
                 price.iGold);
         return false;
