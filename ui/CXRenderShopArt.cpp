@@ -54,8 +54,9 @@ void CXRenderShopUI::DrawShopText(int font, const std::string& text, float x, fl
                                   int align) {
     CXSystemInitial* shared = doors::SystemInitial();
     if (!shared || text.empty()) return;
-    if (font == CXSystemInitial::ID_FONT_SYSTEM ? !shared->m_pSystemFont
-                                                 : font < 0 || font >= CXSystemInitial::ID_FONT_MAX || !shared->m_pFont[font])
+    if (font == CXSystemInitial::ID_FONT_SYSTEM
+            ? !shared->m_pSystemFont
+            : font < 0 || font >= CXSystemInitial::ID_FONT_MAX || !shared->m_pFont[font])
         return;
     shared->DrawString(font, text, PVRTVec2(x, y), size, colour, static_cast<TextHAlignment>(align),
                        TextVAlignment::CENTER, nullptr);

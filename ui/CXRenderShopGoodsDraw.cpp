@@ -33,7 +33,8 @@ const PVRTVec4 kWindowColour(0.98f, 0.91f, 0.75f, 1.0f);
 const PVRTVec4 kShade(0.0f, 0.0f, 0.0f, 0.5f);  // over the list under the window
 constexpr float kMark = 6.0f;  // width of the chosen and highlighted frames
 constexpr float kSpriteY = 390.0f;  // the card's sprite stands on this line
-constexpr float kNameSize = 26.0f, kButtonTextSize = 26.0f, kCloseScale = 1.0f;
+constexpr float kNameSize = 26.0f, kButtonTextSize = 26.0f;
+constexpr float kCardNameY = 250.0f;  // below the card top, under the sprite
 // The level-up window.
 constexpr float kWindowX = 300.0f, kWindowY = 100.0f, kWindowW = 690.0f, kWindowH = 520.0f;
 constexpr float kWindowSpriteX = 450.0f, kWindowSpriteY = 430.0f, kWindowSpriteScale = 1.5f;
@@ -52,11 +53,12 @@ void CXRenderShopUI::DrawGoodsList(const XShopGoods& goods) {
     const int language = GetCurrentLanguage();
     const char* tabs[2] = {"HERO", "PET"};
     for (int tab = 0; tab < 2; ++tab) {
-        DrawShopBox(kTabPos[tab].x, kTabPos[tab].y, kTabSize.x, kTabSize.y, tab == goods.iList ? kTabOnColour : kTabColour);
+        DrawShopBox(kTabPos[tab].x, kTabPos[tab].y, kTabSize.x, kTabSize.y,
+                    tab == goods.iList ? kTabOnColour : kTabColour);
         DrawShopText(kSystemFont, tabs[tab], kTabPos[tab].x + kTabSize.x / 2, kTabPos[tab].y + kTabSize.y / 2, 34.0f,
                      kWhite, kAlignCentre);
     }
-    DrawShopFrame(kPieces, kCloseAnim, 0, kListClose.x, kListClose.y, PressScale(ID_GOODS_CLOSE) * kCloseScale);
+    DrawShopFrame(kPieces, kCloseAnim, 0, kListClose.x, kListClose.y, PressScale(ID_GOODS_CLOSE));
 
     CXRenderDevice::OnBeginClip(PVRTVec4(kListArea.x, kListArea.y, kListAreaSize.x, kListAreaSize.y));
     for (int n = 0; n < goods.nOrder; ++n) {
@@ -74,8 +76,8 @@ void CXRenderShopUI::DrawGoodsList(const XShopGoods& goods) {
             DrawShopFrame(goods.iSheet + index, 0, 0, x + kCardSize.x / 2, kSpriteY, spriteScale);
         else
             DrawShopFrame(goods.iSheet, index + 1, 0, x + kCardSize.x / 2, kSpriteY, spriteScale);
-        DrawShopText(kSystemFont, goods.pText(index, language).strName, x + kCardSize.x / 2, cardY + 30.0f, kNameSize,
-                     kBrown, kAlignCentre);
+        DrawShopText(kSystemFont, goods.pText(index, language).strName, x + kCardSize.x / 2, cardY + kCardNameY,
+                     kNameSize, kBrown, kAlignCentre);
 
         const float s = PressScale(ID_GOODS_ITEM + n);
         const float bw = kButtonSize.x * s, bh = kButtonSize.y * s;
@@ -133,7 +135,7 @@ void CXRenderShopUI::DrawGoodsLevelup(const XShopGoods& goods) {
         const PVRTVec2 at = stat.vButton, size = stat.vButtonSize;
         DrawShopBox(at.x + size.x * (1 - s) / 2, at.y + size.y * (1 - s) / 2, size.x * s, size.y * s, kSelectColour);
         DrawShopFrame(kPieces, kIconAnim, kCoinIcon, at.x + 25.0f, cy, 0.7f);
-        DrawShopText(kPriceFont, CXSystemFiles::GetComma(GetCostUpgrade(stat.iCostKind, index)), at.x + size.x / 2 + 15.0f,
-                     cy, 40.0f, kWhite, kAlignCentre);
+        DrawShopText(kPriceFont, CXSystemFiles::GetComma(GetCostUpgrade(stat.iCostKind, index)),
+                     at.x + size.x / 2 + 15.0f, cy, 40.0f, kWhite, kAlignCentre);
     }
 }

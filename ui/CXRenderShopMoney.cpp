@@ -206,14 +206,18 @@ void CXRenderShopUI::MovePopUpExchangeHeart() {
 
 void CXRenderShopUI::MovePopUpLayer() {
     CXSystemDevice* device = doors::SystemDevice();
-    if (!device || !device->IsButtonA(&m_XGoodsButtons[ID_MONEY_NOTICE], shopmoney::kNoticeOk, shopmoney::kPopUpButtonSize)) return;
+    if (!device ||
+        !device->IsButtonA(&m_XGoodsButtons[ID_MONEY_NOTICE], shopmoney::kNoticeOk, shopmoney::kPopUpButtonSize))
+        return;
     m_bShowMessage = 0;
     playWave(CXMusic::ID_WAVE_BUTTON);
 }
 
 void CXRenderShopUI::MovePopUpReward() {
     CXSystemDevice* device = doors::SystemDevice();
-    if (!device || !device->IsButtonA(&m_XGoodsButtons[ID_MONEY_NOTICE], shopmoney::kNoticeOk, shopmoney::kPopUpButtonSize)) return;
+    if (!device ||
+        !device->IsButtonA(&m_XGoodsButtons[ID_MONEY_NOTICE], shopmoney::kNoticeOk, shopmoney::kPopUpButtonSize))
+        return;
     m_bShowDailyBonus = 0;
     playWave(CXMusic::ID_WAVE_BUTTON);
 }
