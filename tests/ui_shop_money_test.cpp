@@ -81,6 +81,19 @@ TEST_F(ShopMoneyTest, GoldIsExchangedForGemsOnlyWhenTheGemsAreThere) {
     EXPECT_EQ(LogCount("would overflow"), 1);
 }
 
+TEST_F(ShopMoneyTest, ExchangeMessagesAreKoreanForTheCountryCodeKr) {
+    // The bridge takes the language when it is made.
+    delete m_buy;
+    CXGameInBilling::SetCountryCode("kr");
+    m_buy = new CXGameInBuy();
+    CXGameInBilling::SetCountryCode("");
+    SetSave([](XUserInfo& u) { u.m_iDiamond = 200; });
+    Exchange(Shop::ID_SHOP_GOLD, 2, kQuestionOk);
+    EXPECT_EQ(shop().m_strMessage, "축하합니다! \n구매 성공. \n골드 +132,000");
+    Exchange(Shop::ID_SHOP_HEARTS, 1, kQuestionOk);
+    EXPECT_EQ(shop().m_strMessage, "축하합니다! \n구매 성공. \n하트 +11");
+}
+
 TEST_F(ShopMoneyTest, AGemShortageForAnExchangeOpensTheGemPopup) {
     for (int page : {Shop::ID_SHOP_GOLD, Shop::ID_SHOP_HEARTS}) {
         SCOPED_TRACE(page);
@@ -103,6 +116,8 @@ TEST_F(ShopMoneyTest, HeartsBoughtForGemsStopTheTimerOnceTheyAreFull) {
     const int running = static_cast<int>(kStartTime) - 100;
     const Case cases[] = {
         {0, 2, running, 7, 0},   // past full: the timer stops
+        {0, 0, running, 5, 0},   // exactly full
+        {0, -1, running, 4, running},  // a damaged count stays below full: the timer runs on
         {1, 0, 0, 11, 0},
         {0, 40, 0, 45, 0},       // no upper limit
         {0, INT_MAX - 4, 0, INT_MAX - 4, 0},  // would overflow: nothing
