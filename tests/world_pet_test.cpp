@@ -337,6 +337,30 @@ TEST_F(PetWorld, ScorePetsRaiseTheScoreOfADefeatedEnemyByLevel) {
     }
 }
 
+TEST_F(PetWorld, TheHeroMakesItsPetAndTheTimePetStretchesItsTimerByLevel) {
+    struct Case {
+        int chosen, level;
+        int timer;  // seconds, 100 without the gift
+    };
+    const Case cases[] = {
+        {Index(123), 5, 150}, {Index(123), 0, 100}, {Index(122), 5, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pet index " << c.chosen << " level " << c.level);
+        manager().Release();
+        server().m_XUserInfo.m_iMyPet = c.chosen;
+        server().m_XUserInfo.m_XPetLevel[c.chosen] = {c.level, 1};
+        CXPlayer* hero = Hero(CXIDObject::ID_PLAYER01, kHeroAt);
+        Frame(2);
+        EXPECT_EQ(hero->m_nTimerMax, c.timer);
+        auto* pet = dynamic_cast<CXPet*>(hero->m_pXPet);
+        ASSERT_NE(pet, nullptr);
+        EXPECT_EQ(pet->m_iID, CXIDObject::ID_PET01 + c.chosen);
+        EXPECT_EQ(pet->m_pXTarget, hero);
+        EXPECT_EQ(pet->m_XFileLevel.iAPLV, c.level);
+    }
+}
+
 TEST_F(PetWorld, ThePetEasesToItsPlaceBesideTheHeroATenthOfTheWayAFrame) {
     struct Case {
         int pet;
