@@ -411,6 +411,17 @@ TEST_F(PetWorld, ThePetEasesToItsPlaceBesideTheHeroATenthOfTheWayAFrame) {
     }
 }
 
+TEST_F(PetWorld, APetNeverTakesTheHerosPickups) {
+    // A clock where the pet is made, far from the hero, before the pet's first update.
+    m_hero->m_vPos.x += 500;
+    CXPet* pet = MakePet(122);
+    pet->m_vPos = kHeroAt;
+    CXItem* clock = CXItem::Make(264, kHeroAt - PVRTVec3(0, 20, 0));
+    Frame();
+    EXPECT_TRUE(Alive(clock));
+    EXPECT_EQ(pet->m_nTimer, 100);
+}
+
 TEST_F(PetWorld, HitsOnAPetChangeNothing) {
     CXPet* pet = MakePet(115);
     Frame();

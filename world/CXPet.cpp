@@ -77,8 +77,6 @@ void CXPet::OnTransform() {
 
 void CXPet::Initialize() {
     if (m_nCurTick != 0) return;
-    // Enemies and their shots pass through a pet.
-    m_bCollide = 0;
     const int id = m_iID - kStateIdBase;
     const CXStateLoader* states = doors::States();
     m_pXStatePlayer = states ? states->GetXState(CXStateLoader::ID_STATE_PET, id) : nullptr;

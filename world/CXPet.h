@@ -25,7 +25,9 @@ public:
     static constexpr int ID_MOTION_CHARGED = 2;  // the charge is spent
     static constexpr int ID_MOTION_FIRING = 10;
 
-    CXPet() = default;
+    // Not a collector or a target from its very first frame, which comes
+    // after the items' and enemies' updates of the frame it was made in.
+    CXPet() { m_bCollide = 0; }
 
     // Initialize, OnMove, OnAttack.
     void OnTransform() override;
