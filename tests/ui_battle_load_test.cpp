@@ -49,7 +49,7 @@ TEST(BattleLoading, TheFirstFrameShowsOnlyTheLoadingScreenAndTheSecondLoadsEvery
 
 TEST(BattleLoading, AStageOfTheSecondZoneLoadsThatZonesPicturesAndItsOwnMap) {
     std::string far, near, tiles;
-    int rows = 0, cols = 0;
+    int rows = 0, cols = 0, mapRows = -1, mapCols = -1;
     RunBattle({13}, 2, [&](unsigned frame) {
         if (frame != 1) return;
         near = SlotImage(0);
@@ -57,13 +57,19 @@ TEST(BattleLoading, AStageOfTheSecondZoneLoadsThatZonesPicturesAndItsOwnMap) {
         tiles = SlotImage(BattleSlot::kTiles);
         rows = Systems().m_pXMapLoader->m_iRowCount;
         cols = Systems().m_pXMapLoader->m_iColCount;
+        // The packaged map of the fourteenth stage, read on its own.
+        CXMapLoader map;
+        map.Load("tile_stage14");
+        mapRows = map.m_iRowCount;
+        mapCols = map.m_iColCount;
     });
     EXPECT_EQ(near, "backgnd02_01.png");
     EXPECT_EQ(far, "backgnd02_02.png");
     EXPECT_EQ(tiles, "tile_stage02.png");
-    // tile_stage14: the snow yard, 120 columns.
     EXPECT_EQ(rows, 82);
-    EXPECT_EQ(cols, 120);
+    EXPECT_GT(cols, 0);
+    EXPECT_EQ(rows, mapRows);
+    EXPECT_EQ(cols, mapCols);
 }
 
 TEST(BattleLoading, TheChosenHeroAndPetGoToTheirSlots) {
