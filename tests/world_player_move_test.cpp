@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "platform_testing.h"
 #include "world_player_testing.h"
 
 namespace {
@@ -285,6 +287,27 @@ TEST_F(PlayerMove, TheFirstUpdateFillsTheHerosModuleKeysAndMakesItsCompanions) {
     EXPECT_EQ(hero->m_fMaxHP, 4.0f);
     EXPECT_EQ(hero->m_fHP, 4.0f);
     EXPECT_EQ(server().m_fSaveHP, 4.0f);
+}
+
+TEST_F(PlayerMove, APetIndexPastTheCatalogueMakesNoPet) {
+    MakeMap(kFlat);
+    for (const int pet : {13, 14, 20, -1}) {
+        SCOPED_TRACE(pet);
+        server().m_XUserInfo.m_iMyPet = pet;
+        pftest::LogCapture log;
+        CXPlayer* hero = Hero(PVRTVec3(600, kFloorY, 0));
+        Step();
+        const bool known = pet >= 0 && pet <= 13;
+        ASSERT_EQ(hero->m_pXPet != nullptr, known);
+        if (known) {
+            EXPECT_EQ(hero->m_pXPet->m_iID, CXIDObject::ID_PET01 + pet);
+        }
+        const auto errors = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+            return line.find("out of range") != std::string::npos;
+        });
+        EXPECT_EQ(errors, known ? 0 : 1);
+        RemoveHero(hero);
+    }
 }
 
 }  // namespace

@@ -191,7 +191,10 @@ void CXPlayer::OnCreateInit() {
     CXGameServer* server = doors::GameServer();
     if (m_bPlayer && server) {
         const int petIndex = server->m_XUserInfo.m_iMyPet;
-        auto* pet = dynamic_cast<CXPlayer*>(CXCreateObj::Set(CXIDObject::ID_PET01 + petIndex));
+        // A damaged save may name a pet past the catalogue (its id would be another object's).
+        const bool known = petIndex >= 0 && petIndex <= CXIDObject::ID_PET14 - CXIDObject::ID_PET01;
+        if (!known) pf::log("Error CXPlayer::OnCreateInit: pet %d out of range ", petIndex);
+        auto* pet = known ? dynamic_cast<CXPlayer*>(CXCreateObj::Set(CXIDObject::ID_PET01 + petIndex)) : nullptr;
         if (pet) {
             pet->m_vPos = m_vPos;
             pet->m_pXTarget = this;
