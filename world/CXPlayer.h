@@ -97,6 +97,25 @@ public:
     // Frames of the hurt window and the hit flash for this character.
     int HurtLimit() const;
 
+    // Enemy behaviour (CXPlayerEnemy.cpp).
+    // Attack motions are 10 + the attack index, and 13 on loops forever:
+    // an enemy uses at most this many attacks of its record.
+    static constexpr int kEnemyAttackMax = 3;
+    // Walking, patrols, the window around the hero and the attack choice;
+    // called by OnMove for every character, acts for enemies only. Sets
+    // stop when the enemy's movement for this frame is done.
+    void OnMoveAI(int& stop);
+    // The fly-in's end and landing, the climb's bounds, the attack timers;
+    // the first step of OnCheck after its effects, enemies only.
+    void OnTypeAI();
+    // The shots and sounds of the attack frames (CXPlayerEnemyWeapon.cpp).
+    void OnEnemyWeapon();
+    // The drop when the death show ends: a boss's coin fountain, or now
+    // and then an item for the hero.
+    void CreateItems();
+    // One zeroed timer per attack of the record, at most kEnemyAttackMax.
+    void CreateAttackTick();
+
     float m_fSpeed = 0.0f;      // walking speed per frame
     float m_fJumpSpeed = 0.0f;  // jump speed magnitude
     float m_fSpeedBase = 0.0f;  // the record's speed, never changed
@@ -116,6 +135,7 @@ public:
     int m_bPlayer = 0;          // the hero steered by the player
     PVRTVec4 m_vAttackRect;     // attack box: x, y offset, width, height from the position
     std::unique_ptr<int[]> m_pAttackTick;  // enemies: one timer per attack
+    int m_nAttackTick = 0;                 // timers in m_pAttackTick
     int m_bSpawned = 1;         // made by a repeating spawner
     float m_fConveyor = 0.0f;
     int m_bSlide = 0;
@@ -131,6 +151,7 @@ public:
     int m_iHitBlend = 0;
     int m_nSmoke = 0;
     int m_iTypeAI = 0;
+    int m_iTypeAIStart = 0;  // m_iTypeAI when this update began (the fly-in's landing)
     int m_iMoveType = 0;
     int m_iGuard = 0;
     int m_nHurt = 0;
