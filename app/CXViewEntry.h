@@ -35,6 +35,9 @@ public:
     void SetViewID(int id, int change);
     bool IsNextView() const { return m_iNextViewID != 0 || m_bChangeView != 0; }
     bool DrawFade(int mode);
+    // Every view's UI calls this from its per-frame step; the touches of a
+    // frame are delivered before that step, so they count from the frame
+    // after the one that enables.
     void SetEnableButtons() { m_bEnableButtons = m_nTick > kInputHoldOffTicks ? 1 : 0; }
 
     int m_iState = ID_STATE_LOADING;
@@ -45,7 +48,7 @@ public:
     int m_bShowLoading = 0;
     int m_bBackKey = 0;
     int m_bExit = 0;
-    int m_bEnableButtons = 1;
+    int m_bEnableButtons = 0;  // held off until the view's UI enables it
     unsigned int m_nTick = 0;
     unsigned int m_nFadeStart = 0;
 

@@ -24,6 +24,7 @@ bool CXViewLogo::OnLoadTexture() {
 }
 
 void CXViewLogo::OnTransform() {
+    SetEnableButtons();  // the hold-off ends before the tap rule's 20 frames
     const bool tapped = doors::SystemDevice()->IsTouched(XTouchControl::ID_TOUCH_ENDED, {0.0f, 0.0f},
                                                              {1280.0f, 720.0f}, nullptr) == 1;
     if (m_nTick > kShowTicks || (tapped && m_nTick > kTapAfterTicks)) m_iNextViewID = ID_VIEW_TITLE;

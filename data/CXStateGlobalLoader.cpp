@@ -27,6 +27,15 @@ const XControl CXStateGlobalLoader::kDefaultControl = {
 
 namespace {
 
+// What a sane setting lies within: windows and rectangles in world units or
+// design pixels; counts and lengths in frames (two minutes at most). The
+// tile window and the fade turn these into cell counts and divisors.
+struct XSettingRange {
+    double low, high;
+};
+constexpr XSettingRange kLengthRange{0.0, 100000.0};
+constexpr XSettingRange kFramesRange{1.0, 3600.0};
+
 // One set of the 35 numbers.
 struct XGlobalSet {
     XClipping clipping;
@@ -36,33 +45,48 @@ struct XGlobalSet {
     float fadeTick = 0.0f;
 };
 
-// Reads the 35 numbers in file order. False when the text ended inside the
-// set; the missing numbers stay 0.
+// Reads the 35 numbers in file order, each read one kept in its range. False
+// when the text ended inside the set; the missing numbers stay 0.
 bool readSet(CXTokenizer& in, XGlobalSet& set) {
     bool whole = true;
+    int position = 0;  // of the number in the set, from 1
+    auto number = [&](float& v, XSettingRange range) {
+        ++position;
+        if (!in.ReadFloat(v)) {
+            whole = false;
+            return;
+        }
+        v = static_cast<float>(CXStateGlobalLoader::ClampSetting(position, v, range.low, range.high));
+    };
     auto vec2 = [&](PVRTVec2& v) {
-        whole = in.ReadFloat(v.x) && whole;
-        whole = in.ReadFloat(v.y) && whole;
+        number(v.x, kLengthRange);
+        number(v.y, kLengthRange);
     };
     auto vec4 = [&](PVRTVec4& v) {
-        whole = in.ReadFloat(v.x) && whole;
-        whole = in.ReadFloat(v.y) && whole;
-        whole = in.ReadFloat(v.z) && whole;
-        whole = in.ReadFloat(v.w) && whole;
+        number(v.x, kLengthRange);
+        number(v.y, kLengthRange);
+        number(v.z, kLengthRange);
+        number(v.w, kLengthRange);
     };
     vec2(set.clipping.vMapSort);
     vec2(set.clipping.vDeleteEnemy);
     vec2(set.clipping.vCreateEnemy);
     vec2(set.clipping.vRender);
     vec2(set.clipping.vCollide);
-    whole = in.ReadInt(set.clipping.iClipDeleteEnemy) && whole;
+    ++position;
+    if (in.ReadInt(set.clipping.iClipDeleteEnemy))
+        set.clipping.iClipDeleteEnemy = static_cast<int>(CXStateGlobalLoader::ClampSetting(
+            position, set.clipping.iClipDeleteEnemy, kFramesRange.low, kFramesRange.high));
+    else
+        whole = false;
     vec4(set.control.vMoveButton);
     vec4(set.control.vMoveDraw);
     vec4(set.control.vThirdButton);
     vec4(set.control.vTapArea);
     for (float& f : set.spare3) whole = in.ReadFloat(f) && whole;
     for (float& f : set.spare4) whole = in.ReadFloat(f) && whole;
-    whole = in.ReadFloat(set.fadeTick) && whole;
+    position += static_cast<int>(set.spare3.size() + set.spare4.size());
+    number(set.fadeTick, kFramesRange);
     return whole;
 }
 
@@ -113,6 +137,14 @@ void CXStateGlobalLoader::LoadData(const std::string& text) {
     m_pfSpare3 = std::make_unique<std::array<float, 3>>(chosen.spare3);
     m_pfSpare4 = std::make_unique<std::array<float, 4>>(chosen.spare4);
     m_pfFadeTick = std::make_unique<float>(chosen.fadeTick);
+}
+
+double CXStateGlobalLoader::ClampSetting(int position, double value, double low, double high) {
+    if (value >= low && value <= high) return value;
+    const double kept = value > high ? high : low;  // NaN fails both tests and takes `low`
+    pf::log("Warning CXStateGlobalLoader::LoadData: number %d of the set is %g, outside %g to %g; %g is used ", position,
+            value, low, high, kept);
+    return kept;
 }
 
 float CXStateGlobalLoader::GetFadeTick() const {

@@ -43,6 +43,12 @@ public:
     // Parses a settings text; the last complete set of 35 numbers stands.
     void LoadData(const std::string& text);
 
+    // A number of the settings kept inside [low, high]: a value outside, or
+    // not finite, is replaced by the nearest bound (NaN by `low`) with one
+    // log line naming its position (1 to 35) in the set. The reader applies
+    // it to every number it reads, except the spare ones nobody reads.
+    static double ClampSetting(int position, double value, double low, double high);
+
     const XClipping& GetClipping() const { return m_pXClipping ? *m_pXClipping : kDefaultClipping; }
     const XControl& GetControl() const { return m_pXControl ? *m_pXControl : kDefaultControl; }
     // The loaded fade length; the default when none was loaded or the loaded

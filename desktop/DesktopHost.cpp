@@ -10,6 +10,7 @@
 
 #include "host/CXGameInBilling.h"
 #include "platform/Log.h"
+#include "save/CXAtomicFile.h"
 
 namespace {
 
@@ -54,20 +55,11 @@ std::string readIdFile(const std::filesystem::path& file) {
     return id;
 }
 
-// Written beside the file and renamed over it, so a broken write never
-// leaves a half id that would replace the player's id on the next run.
-bool writeIdFile(const std::filesystem::path& file, const std::string& id) {
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << id << '\n';
-        if (!out.flush()) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) std::filesystem::remove(temp, ec);
-    return !ec;
+// Replaced whole, like the save files, so a broken write never leaves a
+// half id that would replace the player's id on the next run.
+bool writeIdFile(const std::filesystem::path& file, const std::string& id, std::string& error) {
+    const std::string text = id + '\n';
+    return CXAtomicFile::Write(file.string(), reinterpret_cast<const unsigned char*>(text.data()), text.size(), error);
 }
 
 }  // namespace
@@ -107,8 +99,9 @@ std::string LoadDeviceId(const std::string& saveDir) {
     }
     std::string id = newDeviceId();
     std::filesystem::create_directories(file.parent_path(), ec);
-    if (!writeIdFile(file, id))
-        pf::log("Desktop host: cannot write %s; the device id is kept for this run only", file.c_str());
+    if (std::string error; !writeIdFile(file, id, error))
+        pf::log("Desktop host: cannot write %s (%s); the device id is kept for this run only", file.c_str(),
+                error.c_str());
     return id;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "render/CXBlendMode.h"
@@ -119,7 +120,9 @@ void CXRender2D::DrawSpriteSDF(_tVXSPRITE* sprite, PVRTVec3 pos, PVRTVec3 rot, P
 
     XRenderDESC work = *desc;
     work.m_pBitmap = sprite->m_pBitmap;
-    const int n = std::min(std::max(0, frame.m_iModuleEnd - frame.m_iModuleStart), frame.m_nModules);
+    // The range's ends are any ints: their difference is taken in 64 bits.
+    const std::int64_t range = std::int64_t{frame.m_iModuleEnd} - frame.m_iModuleStart;
+    const int n = static_cast<int>(std::clamp<std::int64_t>(range, 0, frame.m_nModules));
 
     // Frame-wide values.
     const float sx = scale.x, sy = scale.y;

@@ -121,17 +121,24 @@ void readModule(const unsigned char* r, const XSdfScale& scaled, _tVXSPRITEMODUL
 enum class XSdfStop { None, DataEnds, NegativeCount };
 
 // One frame record with its modules. The caller drops the frame when this
-// stops: the data ends inside it or its module count is negative.
+// stops: the data ends inside it. A module range that runs backwards or
+// counts past the int range (the two ends are any 32-bit values, so their
+// difference needs 64 bits) leaves the frame without modules.
 XSdfStop readFrameWithModules(XSdfCursor& in, const XSdfScale& scaled, _tVXSPRITEFRAME& f) {
     const unsigned char* record = in.Take(kFrameSize);
     if (!record) return XSdfStop::DataEnds;
     readFrame(record, scaled, f);
-    const int total = f.m_iModuleEnd - f.m_iModuleStart;
-    if (total == 0) {
+    const std::int64_t count = std::int64_t{f.m_iModuleEnd} - f.m_iModuleStart;
+    if (count == 0) {
         pf::log("iCurrentModuleTotal (%d) \n", 0);
         return XSdfStop::None;
     }
-    if (total < 0) return XSdfStop::NegativeCount;
+    if (count < 0 || count > std::numeric_limits<int>::max()) {
+        pf::log("Warning: CXTextureLoader::SDF: module range %d to %d, the frame keeps no modules", f.m_iModuleStart,
+                f.m_iModuleEnd);
+        return XSdfStop::None;
+    }
+    const int total = static_cast<int>(count);
     if (in.Records(kModuleSize) < static_cast<size_t>(total)) return XSdfStop::DataEnds;
     f.m_nModules = total;
     f.m_pModules = new _tVXSPRITEMODULE[total];

@@ -116,6 +116,44 @@ TEST(GameFlow, TitleStartButtonLeadsToTheShopOnlyAfterTheHoldOff) {
     }
 }
 
+// A tap that begins and ends on the same frame, as a quick finger does.
+std::vector<pf::ScriptEvent> tapWithin(unsigned frame, float x, float y) {
+    return {{frame, Kind::Began, x, y}, {frame, Kind::Ended, x, y}};
+}
+
+TEST(GameFlow, ATapOnAViewsFirstRunningFrameIsHeldOffLikeTheRestOfItsFirstFifteen) {
+    constexpr unsigned kTitleLoad = 108;
+    const auto toShop = tap(kTitleLoad + 16, 640, 475);
+    const int shopLoad = firstFrameOf(runGame(200, toShop), CXViewEntry::ID_VIEW_SHOP);
+    ASSERT_GT(shopLoad, 0);
+    struct Case {
+        const char* name;
+        std::vector<pf::ScriptEvent> before;  // what leads to the view
+        unsigned firstRunning;                // the view's first running frame
+        float x, y;                           // its start button
+        int view, nextView;                   // the view, and where its button leads
+    };
+    const Case cases[] = {
+        {"title", {}, kTitleLoad + 1, 640, 475, CXViewEntry::ID_VIEW_TITLE, CXViewEntry::ID_VIEW_SHOP},
+        {"shop", toShop, static_cast<unsigned>(shopLoad) + 1, 1100, 620, CXViewEntry::ID_VIEW_SHOP,
+         CXViewEntry::ID_VIEW_BATTLE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (unsigned frame : {c.firstRunning, c.firstRunning + 14}) {
+            SCOPED_TRACE(frame);
+            auto script = c.before;
+            const auto taps = tapWithin(frame, c.x, c.y);
+            script.insert(script.end(), taps.begin(), taps.end());
+            const auto records = runGame(frame + 30, script);
+            ASSERT_EQ(records[frame].view, c.view);
+            EXPECT_EQ(records[frame].state, CXViewEntry::ID_STATE_RUNNING);
+            EXPECT_EQ(firstFrameAsking(records, c.nextView), -1);
+            EXPECT_EQ(records.back().view, c.view);
+        }
+    }
+}
+
 TEST(GameFlow, ShopShowsItsLoadingScreenFirstAndStartLeadsToTheBattle) {
     constexpr unsigned kTitleLoad = 108;
     auto script = tap(kTitleLoad + 16, 640, 475);
@@ -197,6 +235,7 @@ protected:
         view = new CXViewEntry();
         CXRenderEngine::m_pView = view;
         scene = new CXMainScene();  // not initialised: only its touch callbacks run
+        view->m_bEnableButtons = 1;  // past its hold-off
     }
     void TearDown() override {
         scene->release();
@@ -230,6 +269,7 @@ TEST_F(TouchDropTest, TouchesAreDroppedWhileTheViewDoesNotAcceptInput) {
     };
     const Case cases[] = {
         {"buttons held off", [](CXViewEntry& v) { v.m_bEnableButtons = 0; }},
+        {"a new view", [](CXViewEntry& v) { v = CXViewEntry(); }},
         {"next view asked", [](CXViewEntry& v) { v.m_iNextViewID = 2; }},
         {"switch pending", [](CXViewEntry& v) { v.m_bChangeView = 1; }},
         {"exit set", [](CXViewEntry& v) { v.m_bExit = 1; }},
@@ -237,6 +277,7 @@ TEST_F(TouchDropTest, TouchesAreDroppedWhileTheViewDoesNotAcceptInput) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         *view = CXViewEntry();
+        view->m_bEnableButtons = 1;
         c.set(*view);
         EXPECT_EQ(deliver(), 0u);
     }

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -265,6 +267,77 @@ TEST_F(DataGlobal, WithoutSettingsTheBlocksStayNullAndTheDefaultsServe) {
     missing.Load("state_global_missing");
     ASSERT_NE(missing.m_pXClipping, nullptr);
     EXPECT_FLOAT_EQ(missing.GetFadeTick(), 35);
+}
+
+// A set whose one number at `position` (1 to 35) is `value`, the rest sane.
+std::string globalSetWith(int position, const std::string& value) {
+    std::string text;
+    for (int i = 1; i <= 35; ++i) text += (i == position ? value : std::to_string(10 + i)) + " ";
+    return text + "#";
+}
+
+TEST_F(DataGlobal, NumbersOutsideTheirRangeAreClampedWithOneLine) {
+    using Get = float (*)(const CXStateGlobalLoader&);
+    const Get mapSortX = [](const CXStateGlobalLoader& g) { return g.GetClipping().vMapSort.x; };
+    const Get collideY = [](const CXStateGlobalLoader& g) { return g.GetClipping().vCollide.y; };
+    const Get clipFrames = [](const CXStateGlobalLoader& g) { return float(g.GetClipping().iClipDeleteEnemy); };
+    const Get tapWidth = [](const CXStateGlobalLoader& g) { return g.GetControl().vTapArea.z; };
+    const Get fade = [](const CXStateGlobalLoader& g) { return g.GetFadeTick(); };
+    struct Case {
+        const char* name;
+        int position;
+        std::string text;
+        Get get;
+        float kept;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"window on the top edge", 1, "100000", mapSortX, 100000, 0},
+        {"window just past it", 1, "100000.5", mapSortX, 100000, 1},
+        {"window of a million million units", 1, "1000000000000", mapSortX, 100000, 1},
+        {"window past the float range", 1, "1" + std::string(60, '0'), mapSortX, 100000, 1},
+        {"window on the bottom edge", 10, "0", collideY, 0, 0},
+        {"window just below it", 10, "-0.5", collideY, 0, 1},
+        {"frames on the bottom edge", 11, "1", clipFrames, 1, 0},
+        {"frames just below it", 11, "0", clipFrames, 1, 1},
+        {"frames on the top edge", 11, "3600", clipFrames, 3600, 0},
+        {"frames just past it", 11, "3601", clipFrames, 3600, 1},
+        {"frames past the int range", 11, "99999999999", clipFrames, 3600, 1},
+        {"rectangle past the edge", 26, "100001", tapWidth, 100000, 1},
+        {"fade shorter than a frame", 35, "0.5", fade, 1, 1},
+        {"fade on the top edge", 35, "3600", fade, 3600, 0},
+        {"fade just past it", 35, "3600.5", fade, 3600, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.clear();
+        m_global->LoadData(globalSetWith(c.position, c.text));
+        EXPECT_FLOAT_EQ(c.get(*m_global), c.kept);
+        EXPECT_EQ(LogLines("Warning").size(), c.lines);
+        EXPECT_EQ(LogLines("Error").size(), 0u);
+    }
+    // The spare numbers are nobody's and stay as written.
+    m_global->LoadData(globalSetWith(28, "-5"));
+    EXPECT_FLOAT_EQ((*m_global->m_pfSpare3)[0], -5);
+
+    // Values the text cannot spell, as any other caller could pass them.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Direct {
+        const char* name;
+        double value, low, high, kept;
+    };
+    const Direct direct[] = {
+        {"NaN", std::nan(""), 1, 3600, 1},
+        {"infinity", kInf, 0, 100000, 100000},
+        {"minus infinity", -kInf, 0, 100000, 0},
+        {"inside", 15, 1, 3600, 15},
+    };
+    for (const Direct& d : direct) {
+        SCOPED_TRACE(d.name);
+        m_log.clear();
+        EXPECT_EQ(CXStateGlobalLoader::ClampSetting(35, d.value, d.low, d.high), d.kept);
+        EXPECT_EQ(m_log.size(), d.value == d.kept ? 0u : 1u);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "host/CXGameInBuy.h"
 #include "platform/Log.h"
 #include "desktop/DesktopHost.h"
+#include "save/CXAtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +45,7 @@ protected:
         CXGameInBilling::TakePurchases();
     }
     void TearDown() override {
+        CXAtomicFile::SetFailingStep(CXAtomicFile::ID_STEP_NONE);
         pf::setLogSink(nullptr);
         CXGameInBilling::TakePurchases();
         std::error_code ec;
@@ -93,6 +96,46 @@ TEST_F(DesktopHost, DamagedDeviceIdFileIsReplacedWithOneLogLine) {
     m_log.clear();
     EXPECT_EQ(LoadDeviceId(m_dir.string()), good);
     EXPECT_TRUE(m_log.empty());
+}
+
+// The id file is replaced the way the save files are: a write that fails at
+// any step leaves the file as it was and no temporary file.
+TEST_F(DesktopHost, AnIdWriteThatFailsAtAnyStepKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    const std::string good = "0123456789abcdef0123456789abcdef";
+    const fs::path file = m_dir / kDeviceIdFile;
+    const fs::path temp = m_dir / (std::string(kDeviceIdFile) + ".tmp");
+    const int steps[] = {CXAtomicFile::ID_STEP_OPEN, CXAtomicFile::ID_STEP_WRITE, CXAtomicFile::ID_STEP_SYNC,
+                         CXAtomicFile::ID_STEP_RENAME};
+    const char* stepNames[] = {"create failed", "write failed", "sync failed", "rename failed"};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(stepNames[i]);
+        CXAtomicFile::SetFailingStep(steps[i]);
+        // A stored id is read, never written again.
+        writeFile(file, good + "\n");
+        m_log.clear();
+        EXPECT_EQ(LoadDeviceId(m_dir.string()), good);
+        EXPECT_TRUE(m_log.empty());
+
+        // A damaged file that cannot be replaced stays as it is; the new id serves this run.
+        writeFile(file, "damaged");
+        m_log.clear();
+        EXPECT_TRUE(isHexId(LoadDeviceId(m_dir.string())));
+        EXPECT_EQ(readFile(file), "damaged");
+        EXPECT_FALSE(fs::exists(temp));
+        ASSERT_EQ(m_log.size(), 2u);  // the damage, then the failed write with its step
+        EXPECT_NE(m_log[1].find(stepNames[i]), std::string::npos) << m_log[1];
+
+        // On a first run nothing is left behind either.
+        fs::remove(file);
+        EXPECT_TRUE(isHexId(LoadDeviceId(m_dir.string())));
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_FALSE(fs::exists(temp));
+    }
+    // Once the disk takes it again, the id is stored and kept.
+    CXAtomicFile::SetFailingStep(CXAtomicFile::ID_STEP_NONE);
+    const std::string id = LoadDeviceId(m_dir.string());
+    EXPECT_EQ(readFile(file), id + "\n");
+    EXPECT_EQ(LoadDeviceId(m_dir.string()), id);
 }
 
 TEST_F(DesktopHost, WithoutAPlaceToKeepItTheIdServesOneRun) {

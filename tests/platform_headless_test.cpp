@@ -3,8 +3,15 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -268,6 +275,87 @@ TEST(HeadlessRunTest, EndRequestStopsAfterTheFrameAndConfigureSeesTheServices) {
     EXPECT_EQ(writable.back(), '/');
     EXPECT_FALSE(std::filesystem::exists(writable));  // the scratch folder is gone
     EXPECT_FALSE(Director::get().endRequested());
+}
+
+// The temporary folder of this process is `dir` while the object lives.
+class ScopedTmpdir {
+public:
+    explicit ScopedTmpdir(const std::string& dir) {
+        if (const char* old = std::getenv("TMPDIR")) m_old = old;
+        setenv("TMPDIR", dir.c_str(), 1);
+    }
+    ~ScopedTmpdir() {
+        if (m_old) setenv("TMPDIR", m_old->c_str(), 1);
+        else unsetenv("TMPDIR");
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+std::set<std::string> namesIn(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// The id of a process that has ended.
+pid_t endedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(HeadlessRunTest, OnlyARunWithoutASaveFolderMakesAScratchOneAndItClearsThoseOfEndedRuns) {
+    pftest::TempDir tmp, saves;
+    // A killed run's folder, a running one's (this process) and someone else's.
+    const std::string killed = "rumbolax-headless-" + std::to_string(endedProcess()) + "-Ab12Cd";
+    const std::string running = "rumbolax-headless-" + std::to_string(getpid()) + "-Ef34Gh";
+    tmp.write(killed + "/xfile_option.xpp", "old");
+    tmp.write(running + "/xfile_option.xpp", "live");
+    tmp.write("rumbolax-headless-notes/keep.txt", "kept");
+    const std::set<std::string> before = namesIn(tmp.path());
+    ASSERT_EQ(before.size(), 3u);
+
+    struct Case {
+        const char* name;
+        std::string saveDir;
+    };
+    for (const Case& c : {Case{"save folder given", saves.path()}, Case{"no save folder", ""}}) {
+        SCOPED_TRACE(c.name);
+        std::set<std::string> during;
+        std::string writable;
+        TestApp app;
+        pf::RunOptions options;
+        options.dataDir = tmp.path();
+        options.saveDir = c.saveDir;
+        options.maxFrames = 3;
+        options.afterFrame = [&](unsigned) {
+            during = namesIn(tmp.path());
+            writable = Director::get().files().writablePath();
+        };
+        {
+            ScopedTmpdir scoped(tmp.path());
+            ASSERT_EQ(pf::runHeadless(app, options), 0);
+        }
+        if (!c.saveDir.empty()) {
+            EXPECT_EQ(writable, c.saveDir);
+            EXPECT_EQ(during, before);  // not even for a moment
+            EXPECT_EQ(namesIn(tmp.path()), before);
+            continue;
+        }
+        // The killed run's folder went before this run's was made; this
+        // run's own went at its end.
+        std::set<std::string> expected = before;
+        expected.erase(killed);
+        const std::string own = std::filesystem::path(writable).parent_path().filename().string();
+        EXPECT_TRUE(own.starts_with("rumbolax-headless-" + std::to_string(getpid()) + "-")) << own;
+        expected.insert(own);
+        EXPECT_EQ(during, expected);
+        expected.erase(own);
+        EXPECT_EQ(namesIn(tmp.path()), expected);
+    }
 }
 
 }  // namespace

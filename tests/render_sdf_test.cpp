@@ -305,4 +305,48 @@ TEST_F(SdfReader, CountsPastTheDataAreNotTrusted) {
     }
 }
 
+// The two ends of a frame's module range are any 32-bit values: the count
+// between them is not always an int.
+TEST_F(SdfReader, ModuleRangesThatRunBackwardsOrPastTheIntRangeLeaveTheFrameWithoutModules) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    // Frame 0's start and end sit at 24 and 28 of its record, which starts at 20 + 48.
+    constexpr size_t kFrameAt = 20 + 48;
+    struct Case {
+        const char* name;
+        int start, end;
+        int written;  // module records written after the frame
+        int modules;  // modules the frame keeps
+        size_t logLines;
+    };
+    const Case cases[] = {
+        {"the whole int range", kMin, kMax, 0, 0, 1},
+        {"ends swapped across the int range", kMax, kMin, 0, 0, 1},
+        {"end before start", 9, 2, 0, 0, 1},
+        {"negative ends, two modules", -5, -3, 2, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SdfFrame crafted, next;
+        for (int i = 0; i < c.written; ++i) crafted.modules.push_back(module(i, 0, i + 1, 1));
+        next.modules = {module(7, 0, 8, 1)};
+        std::vector<unsigned char> bytes = SdfWriter::Build({SdfAnimation{{crafted, next}, 3}});
+        SdfWriter ends;
+        ends.put(c.start);
+        ends.put(c.end);
+        std::copy(ends.bytes.begin(), ends.bytes.end(), bytes.begin() + kFrameAt + 24);
+        m_log.lines.clear();
+        ASSERT_NE(Read(bytes), nullptr);
+        EXPECT_EQ(m_log.lines.size(), c.logLines);
+        ASSERT_EQ(m_sprite->m_nAni, 1);
+        const _tVXSPRITEANI& ani = m_sprite->m_pAni[0];
+        // The frame stays, and the next frame and the trailer are read where they are.
+        ASSERT_EQ(ani.m_nFrameCount, 2);
+        EXPECT_EQ(ani.m_iFrameDelay, 3);
+        EXPECT_EQ(ani.m_pFrame[0].m_nModules, c.modules);
+        EXPECT_EQ(ani.m_pFrame[0].m_pModules != nullptr, c.modules > 0);
+        ASSERT_EQ(ani.m_pFrame[1].m_nModules, 1);
+        EXPECT_EQ(ani.m_pFrame[1].m_pModules[0].m_iSrcLeft, 7);
+    }
+}
+
 }  // namespace

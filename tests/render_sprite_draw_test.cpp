@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "render/CXRender2D.h"
 #include "render/CXSprite.h"
 #include "render_gl_support.h"
@@ -133,6 +135,36 @@ TEST_F(SpriteDraw, OutOfRangeRequestsDrawNothing) {
     }
     CXRender2D::DrawSpriteSDF(nullptr, PVRTVec3(), PVRTVec3(), PVRTVec3(1, 1, 1), nullptr);
     EXPECT_EQ(CXRenderPipeline::Stats().m_nQuads, 0u);
+}
+
+// A frame's module range as a definition may carry it: any two ints. The
+// modules drawn are those the range counts, never more than the frame holds.
+TEST_F(SpriteDraw, TheModuleRangeCountsInSixtyFourBitsAndNeverPastTheFramesModules) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    _tVXSPRITEFRAME& frame = m_sprite.GetAppendSDF(0)->m_pAni[0].m_pFrame[0];
+    ASSERT_EQ(frame.m_nModules, 2);
+    struct Case {
+        const char* name;
+        int start, end;
+        unsigned quads;
+    };
+    const Case cases[] = {
+        {"as loaded", 0, 2, 2},
+        {"one of two", 3, 4, 1},
+        {"the whole int range", kMin, kMax, 2},
+        {"ends swapped across the int range", kMax, kMin, 0},
+        {"end before start", 5, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.m_iModuleStart = c.start;
+        frame.m_iModuleEnd = c.end;
+        CXRenderPipeline::ResetStats();
+        XRenderDESC desc{};
+        CXRender2D::DrawSpriteSDF(m_sprite.GetAppendSDF(0), PVRTVec3(400, 300, 0), PVRTVec3(), PVRTVec3(1, 1, 1),
+                                  &desc);
+        EXPECT_EQ(CXRenderPipeline::Stats().m_nQuads, c.quads);
+    }
 }
 
 }  // namespace

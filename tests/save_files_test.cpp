@@ -134,13 +134,13 @@ TEST_F(SaveFiles, DeviceIdIsStoredAsAtMost63Characters) {
 TEST_F(SaveFiles, FailedSaveKeepsThePreviousFile) {
     const std::vector<unsigned char> before = newPlayerProgress();
     writeBytes(kProgress, before);
-    const int steps[] = {CXSaveFile::ID_STEP_OPEN, CXSaveFile::ID_STEP_WRITE, CXSaveFile::ID_STEP_SYNC,
-                         CXSaveFile::ID_STEP_RENAME};
+    const int steps[] = {CXAtomicFile::ID_STEP_OPEN, CXAtomicFile::ID_STEP_WRITE, CXAtomicFile::ID_STEP_SYNC,
+                         CXAtomicFile::ID_STEP_RENAME};
     for (int step : steps) {
         SCOPED_TRACE(step);
         std::vector<std::string> lines;
         pf::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
-        CXSaveFile::SetFailingStep(step);
+        CXAtomicFile::SetFailingStep(step);
         stored().m_iGold = 123456;
         EXPECT_FALSE(files().m_pFileGameData->OnSave());
         pf::setLogSink(nullptr);
@@ -151,7 +151,7 @@ TEST_F(SaveFiles, FailedSaveKeepsThePreviousFile) {
         // The record keeps the value, so the next save that works stores it.
         EXPECT_EQ(stored().m_iGold, 123456);
     }
-    CXSaveFile::SetFailingStep(CXSaveFile::ID_STEP_NONE);
+    CXAtomicFile::SetFailingStep(CXAtomicFile::ID_STEP_NONE);
     ASSERT_TRUE(files().m_pFileGameData->OnSave());
     EXPECT_EQ(get32(progressBytes(), 76), 123456);
 }

@@ -28,6 +28,7 @@
 #include "platform/services/DirFileSystem.h"
 #include "platform/services/Recording.h"
 #include "save/CXFileIO.h"
+#include "save/CXAtomicFile.h"
 #include "save/CXSaveFile.h"
 
 namespace savetest {
@@ -90,7 +91,7 @@ protected:
     }
 
     void TearDown() override {
-        CXSaveFile::SetFailingStep(CXSaveFile::ID_STEP_NONE);
+        CXAtomicFile::SetFailingStep(CXAtomicFile::ID_STEP_NONE);
         detachLayers();
         delete m_systems;
         delete m_games;

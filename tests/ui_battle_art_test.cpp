@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "assets_testing.h"
@@ -60,6 +63,98 @@ TEST(BattleArt, EnemiesHaveTheirCorpseShotThrowAndAfterImage) {
             const auto& frames = def.animations[static_cast<size_t>(motion)].frames;
             EXPECT_GE(frames.size(), 2u);
             for (const auto& frame : frames) EXPECT_FALSE(frame.modules.empty());
+        }
+    }
+}
+
+std::string numbered(const char* stem, int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%02d", stem, n);
+    return name;
+}
+
+// The enemy codes of the packaged enemy table: the number after every "iID".
+std::vector<int> enemyCodes() {
+    const std::vector<std::uint8_t> bytes = readBytes(dataPath("state_enemy.txt"));
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    std::vector<int> codes;
+    std::string word, next;
+    while (in >> word) {
+        if (word != "iID" || !(in >> next)) continue;
+        if (!next.empty() && next.find_first_not_of("0123456789") == std::string::npos) codes.push_back(std::stoi(next));
+    }
+    return codes;
+}
+
+TEST(BattleArt, EveryEnemyOfTheTableHasASheetWithTheFramesItsAttacksPlay) {
+    // The last attack frame the enemy code acts on (a shot, a sound, a turn), by code; the others
+    // land their blow by frame 3. Enemy object id = code + 4.
+    const std::map<int, int> lastActingFrame = {
+        {3, 4}, {5, 3}, {6, 8}, {7, 5}, {8, 3}, {10, 3}, {13, 8}, {14, 3}, {15, 3}, {19, 3},
+        {20, 11}, {30, 8}, {31, 9}, {32, 3}, {34, 3},
+    };
+    const std::vector<int> codes = enemyCodes();
+    ASSERT_GE(codes.size(), 58u);
+    for (const int code : codes) {
+        const std::string name = numbered("enemy", code);
+        SCOPED_TRACE(name);
+        assets_testing::Definition def;
+        ASSERT_TRUE(assets_testing::parseSdf(readBytes(dataPath(name + ".sdf")), def));
+        // Motions 0 to 17: moving, jumping, hurt, the corpse, three attacks, shot, throw, loop, entry, after-image.
+        ASSERT_GE(def.animations.size(), 18u);
+        for (size_t m = 0; m < 18; ++m) {
+            SCOPED_TRACE(m);
+            EXPECT_FALSE(def.animations[m].frames.empty());
+            for (const auto& frame : def.animations[m].frames) EXPECT_FALSE(frame.modules.empty());
+        }
+        auto it = lastActingFrame.find(code);
+        const size_t needed = static_cast<size_t>(it == lastActingFrame.end() ? 3 : it->second) + 1;
+        for (size_t m = 10; m <= 12; ++m) EXPECT_GE(def.animations[m].frames.size(), needed) << "motion " << m;
+        // The shot is armed from its frames.
+        const auto& shot = def.animations[13].frames.front();
+        EXPECT_LT(shot.boxLeft, shot.boxRight);
+    }
+}
+
+TEST(BattleArt, SpikedAndJumpingEnemiesAreArmedWhereTheCodeTakesTheirBox) {
+    // Spiked enemies (codes 17, 18, 21) hurt on contact in motions 0, 1, 7 and 9; the jumper
+    // (code 39) while it rises and falls (motions 2, 3 and 5).
+    const struct {
+        int code;
+        std::vector<int> motions;
+    } cases[] = {{17, {0, 1, 7, 9}}, {18, {0, 1, 7, 9}}, {21, {0, 1, 7, 9}}, {39, {2, 3, 5}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        assets_testing::Definition def;
+        ASSERT_TRUE(assets_testing::parseSdf(readBytes(dataPath(numbered("enemy", c.code) + ".sdf")), def));
+        for (const int m : c.motions) {
+            ASSERT_GT(def.animations.size(), static_cast<size_t>(m));
+            for (const auto& f : def.animations[static_cast<size_t>(m)].frames) {
+                EXPECT_LT(f.boxLeft, f.boxRight) << "motion " << m;
+                EXPECT_LT(f.boxTop, f.boxBottom) << "motion " << m;
+            }
+        }
+    }
+}
+
+TEST(BattleArt, EveryPetHasTheMotionsPetsPlay) {
+    // 0 idle, 1 moving, 2 charge spent, 10 firing (shots leave on frame 5 at the latest); pets 2 to 8
+    // also carry their shots in motions 12 and 13; the biter hits with its box while firing.
+    for (int pet = 1; pet <= 14; ++pet) {
+        const std::string name = numbered("pet", pet);
+        SCOPED_TRACE(name);
+        assets_testing::Definition def;
+        ASSERT_TRUE(assets_testing::parseSdf(readBytes(dataPath(name + ".sdf")), def));
+        ASSERT_GE(def.animations.size(), pet >= 2 && pet <= 8 ? 14u : 11u);
+        for (const size_t m : {0u, 1u, 2u}) EXPECT_FALSE(def.animations[m].frames.empty());
+        EXPECT_GE(def.animations[10].frames.size(), 6u);
+        if (pet >= 2 && pet <= 8) {
+            EXPECT_FALSE(def.animations[12].frames.empty());
+            EXPECT_FALSE(def.animations[13].frames.empty());
+        }
+        if (pet == 1) {
+            const auto& f = def.animations[10].frames[1];
+            EXPECT_LT(f.boxLeft, f.boxRight);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "world/CXMapTile.h"
@@ -153,6 +154,32 @@ TEST_F(WorldTiles, ADestroyedTileLeavesItsGridCellAndTheBlocks) {
     Frame();
     EXPECT_EQ(m_journal.Count('T', TagOf(0, 2, 2)), 1);
     EXPECT_EQ(m_journal.Count('T', TagOf(0, 2, 1)), 2);
+}
+
+// The tile window is the settings' update window in cells (1e12 units are
+// some 2e10 cells): one of any size, even one no int can hold, still takes
+// every tile of a small map.
+TEST_F(WorldTiles, AWindowOfAnySizeOnASmallMapTakesEveryTile) {
+    MakeMap(4, 6);
+    std::vector<int> every;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 6; ++c) {
+            Place(0, r, c);
+            every.push_back(TagOf(0, r, c));
+        }
+    TestObj* hero = Add(-1, CXObjManager::ID_LIST_HERO, {2 * kCell, 1 * kCell, 0});
+    Follow(hero, hero->m_vPos);
+    const float windows[] = {1.0e5f / kCell, 1.0e12f / kCell, std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::infinity(), std::nanf("")};
+    for (float cells : windows) {
+        SCOPED_TRACE(cells);
+        Manager().m_vTileWindow = PVRTVec2(cells, cells);
+        m_journal.Clear();
+        Manager().OnTransform();
+        std::vector<int> visited = m_journal.Tags('T');
+        visited.erase(std::remove(visited.begin(), visited.end(), -1), visited.end());
+        EXPECT_EQ(visited, every);
+    }
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ public:
 class ShotFixture : public fxtest::WorldFixture {
 protected:
     static constexpr float kCell = 54.0f;
+    static constexpr float kTargetHP = 1000.0f;
 
     void SetUp() override {
         WorldFixture::SetUp();
@@ -103,6 +104,8 @@ protected:
         t->m_iListType = list;
         t->m_vPos = pos;
         t->m_vSize = size;
+        // Sturdy enough that the hits a test counts never kill it.
+        t->m_fHP = t->m_fMaxHP = kTargetHP;
         CXCreateObj::AddList(t, list == CXObjManager::ID_LIST_ENEMY ? CXIDObject::ID_ENEMY01 : CXIDObject::ID_PLAYER01);
         return t;
     }

@@ -1,6 +1,7 @@
 #include "world/CXObjManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -105,6 +106,14 @@ int cellOf(float v, float size) {
     return static_cast<int>(q);
 }
 
+// A half-size of the tile window in whole cells, truncated like the integer
+// conversion. Any window (NaN: the whole map) is held to kCellLimit cells,
+// so a cell plus or minus it stays far inside the int range.
+int windowCells(float cells) {
+    if (std::isnan(cells)) return static_cast<int>(kCellLimit);
+    return static_cast<int>(std::clamp(cells, -kCellLimit, kCellLimit));
+}
+
 // Bottom-up merge sort: stable, and unlike the library's stable sort it
 // allocates nothing once the scratch has grown to the list's size.
 void sortByDepth(std::vector<CXObj*>& items, std::vector<CXObj*>& scratch) {
@@ -175,7 +184,7 @@ void CXObjManager::OnTransformTiles() {
     if (view.target && map->m_fTileSize > 0.0f) {
         const int col = cellOf(view.target->m_vPos.x, map->m_fTileSize);
         const int row = cellOf(view.target->m_vPos.y, map->m_fTileSize);
-        const int wx = static_cast<int>(m_vTileWindow.x), wy = static_cast<int>(m_vTileWindow.y);
+        const int wx = windowCells(m_vTileWindow.x), wy = windowCells(m_vTileWindow.y);
         col0 = col - wx;
         col1 = col + wx;
         // At the world's left edge or while the camera does not follow,

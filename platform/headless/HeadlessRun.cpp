@@ -1,9 +1,18 @@
 #include <GLES2/gl2.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/HeadlessGL.h"
@@ -18,21 +27,51 @@ namespace {
 constexpr double kHeadlessFrameSeconds = 1.0 / 30.0;  // what the test clock moves per frame
 
 // A run without a save folder gets a fresh one, removed afterwards, so it
-// starts with no save files and leaves none behind.
+// starts with no save files and leaves none behind. Its name carries the
+// run's process id: a run that was killed cannot remove its folder, so each
+// new scratch folder first removes those of processes that are gone.
 class ScratchFolder {
 public:
+    static constexpr const char* kPrefix = "rumbolax-headless-";
+
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rumbolax-headless-XXXXXX").string();
-        if (mkdtemp(pattern.data())) m_path = pattern;
+        std::error_code ec;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        if (!ec) removeStale(temp);
+        std::string pattern = (temp / (kPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
+        if (!ec && mkdtemp(pattern.data())) m_path = pattern;
         else pf::log("runHeadless: cannot create a scratch save folder");
     }
     ~ScratchFolder() {
         std::error_code ec;
         if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
     }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
     const std::string& path() const { return m_path; }
 
 private:
+    // Folders "<prefix><pid>-<suffix>" of this user whose process has ended.
+    // A live process, or one of another user (kill answers EPERM), keeps its folder.
+    static void removeStale(const std::filesystem::path& temp) {
+        std::error_code ec;
+        std::vector<std::filesystem::path> stale;
+        for (const auto& entry : std::filesystem::directory_iterator(temp, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (!name.starts_with(kPrefix)) continue;
+            const char* digits = name.c_str() + std::strlen(kPrefix);
+            char* end = nullptr;
+            const long pid = std::strtol(digits, &end, 10);
+            if (end == digits || *end != '-' || pid <= 0) continue;
+            struct stat info {};
+            if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+                continue;
+            if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+            stale.push_back(entry.path());
+        }
+        for (const auto& folder : stale) std::filesystem::remove_all(folder, ec);
+    }
+
     std::string m_path;
 };
 
@@ -88,9 +127,13 @@ int runHeadless(AppDelegate& app, const RunOptions& options) {
         pf::log("runHeadless: no GL context (EGL surfaceless rendering is not available)");
         return 1;
     }
-    ScratchFolder scratch;
-    if (options.saveDir.empty() && scratch.path().empty()) return 1;
-    const std::string saveDir = options.saveDir.empty() ? scratch.path() : options.saveDir;
+    // Only a run without a save folder touches the temporary folder.
+    std::optional<ScratchFolder> scratch;
+    if (options.saveDir.empty()) {
+        scratch.emplace();
+        if (scratch->path().empty()) return 1;
+    }
+    const std::string saveDir = scratch ? scratch->path() : options.saveDir;
 
     std::vector<ScriptEvent> script = options.script;
     std::stable_sort(script.begin(), script.end(),
@@ -120,6 +163,9 @@ int runHeadless(AppDelegate& app, const RunOptions& options) {
             glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
             director.drawFrame();
+            // Nothing presents a surfaceless frame: without a flush the driver
+            // queues every frame's commands (and their memory) until the run ends.
+            glFlush();
         }
         gl.makeCurrent();
         saveScreenshots(options, frame, width, height);

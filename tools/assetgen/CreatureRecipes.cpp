@@ -1,37 +1,23 @@
-// Enemies and pets: three body plans drawn from outlined, shaded shapes, in a
+// Enemies and pets: body plans drawn from outlined, shaded shapes, in a
 // pose. Feet at (x, y), facing +x; angles are degrees with 0 pointing down and
 // positive values swinging forward, as for the heroes.
 //   biped   monsters on two legs: big head, ears or horns, teeth or a beak, a weapon
 //   golem   a heavy rounded body on stubby legs with huge fists
 //   critter a small round pet with big eyes, ears, a tail and optional wings
+//   flyer, spikeball, blob, spider, turret: BeastRecipes.cpp
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "platform/Log.h"
-#include "tools/assetgen/PaintKit.h"
+#include "tools/assetgen/CreatureKit.h"
 #include "tools/assetgen/WorldRecipes.h"
 
 namespace assetgen {
 
-namespace {
+namespace creature {
 
 using namespace kit;
-
-constexpr double kDegree = M_PI / 180.0;
-
-struct Look {
-    Rgba skin, belly, cloth, outline, sclera, iris, accent, metal, wood, glow;
-    std::string ears, horns, tail, mouth, weapon, hat;
-    bool wings = false;
-    double height = 60, head = 1;
-};
-
-struct Pose {
-    double bob = 0, lean = 0, armF = 15, armB = -15, legF = 0, legB = 0, kneeF = 0, kneeB = 0, weapon = 150;
-    double squash = 1, wing = 0, tailSwing = 0, fade = 1;
-    std::string eyes = "open", mouth = "shut";
-};
 
 Look readLook(const Json& s) {
     Look l;
@@ -51,9 +37,14 @@ Look readLook(const Json& s) {
     l.mouth = s.value("mouth", std::string("fangs"));
     l.weapon = s.value("weapon", std::string("none"));
     l.hat = s.value("hat", std::string("none"));
+    l.body = s.value("body", std::string());
+    l.carry = s.value("carry", std::string("none"));
     l.wings = s.value("wings", false);
     l.height = num(s, "height", 60);
+    l.width = num(s, "width", 0);
     l.head = num(s, "head", 1);
+    l.girth = num(s, "girth", 1);
+    l.spikes = static_cast<int>(num(s, "spikes", 9));
     return l;
 }
 
@@ -71,6 +62,7 @@ Pose readPose(const Json& p) {
     o.squash = num(p, "squash", o.squash);
     o.wing = num(p, "wing", o.wing);
     o.tailSwing = num(p, "tail", o.tailSwing);
+    o.roll = num(p, "roll", o.roll);
     o.eyes = p.value("eyes", o.eyes);
     o.mouth = p.value("mouth", o.mouth);
     return o;
@@ -247,6 +239,22 @@ void hat(cairo_t* cr, const Look& l, double cx, double cy, double r) {
         cairo_line_to(cr, cx + r * 0.2, cy - r * 1.02);
         cairo_close_path(cr);
         fillOutline(cr, l.accent, l.outline, r * 0.06);
+    } else if (l.hat == "crown") {
+        // A golden band with five points and a gem: the bosses' mark.
+        const double by = cy - r * 0.7, bw = r * 0.95;
+        cairo_move_to(cr, cx - bw, by + r * 0.2);
+        for (int k = 0; k <= 4; ++k) {
+            const double x = cx - bw + k * bw * 0.5;
+            cairo_line_to(cr, x, by - r * (k % 2 ? 0.45 : 0.75));
+            if (k < 4) cairo_line_to(cr, x + bw * 0.25, by - r * 0.2);
+        }
+        cairo_line_to(cr, cx + bw, by + r * 0.2);
+        cairo_close_path(cr);
+        linear(cr, cx, by - r * 0.8, cx, by + r * 0.2, Rgba{1, 0.93, 0.45, 1}, Rgba{0.85, 0.55, 0.1, 1});
+        cairo_fill_preserve(cr);
+        strokeWith(cr, l.outline, r * 0.07);
+        circle(cr, cx, by - r * 0.05, r * 0.13);
+        fillOutline(cr, Rgba{0.9, 0.15, 0.25, 1}, l.outline, r * 0.04);
     } else if (l.hat == "wizard") {
         ellipse(cr, cx, cy - r * 0.6, r * 1.45, r * 0.32, -6);
         fillOutline(cr, shade(l.cloth, -0.15), l.outline, r * 0.07);
@@ -262,6 +270,44 @@ void hat(cairo_t* cr, const Look& l, double cx, double cy, double r) {
         strokeWith(cr, l.glow, r * 0.12);
     }
 }
+
+void bomb(cairo_t* cr, double cx, double cy, double r, Rgba body, Rgba outline, Rgba glow, bool spark) {
+    cairo_move_to(cr, cx + r * 0.3, cy - r * 0.9);
+    cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.4, cx + r * 0.9, cy - r * 1.3, cx + r * 0.85, cy - r * 1.6);
+    strokeWith(cr, Rgba{0.55, 0.42, 0.25, 1}, std::max(1.2, r * 0.12));
+    cairo_rectangle(cr, cx + r * 0.05, cy - r * 1.05, r * 0.45, r * 0.3);
+    fillOutline(cr, Rgba{0.45, 0.45, 0.5, 1}, outline, std::max(1.0, r * 0.06));
+    circle(cr, cx, cy, r);
+    shadedBlob(cr, body, outline, std::max(1.2, r * 0.1), cx - r * 0.35, cy - r * 0.4, r * 1.5);
+    ellipse(cr, cx - r * 0.35, cy - r * 0.4, r * 0.25, r * 0.16, -30);
+    source(cr, Rgba{1, 1, 1, 0.6});
+    cairo_fill(cr);
+    if (!spark) return;
+    radial(cr, cx + r * 0.85, cy - r * 1.6, r * 0.6, alpha(glow, 0.9), alpha(glow, 0));
+    circle(cr, cx + r * 0.85, cy - r * 1.6, r * 0.6);
+    cairo_fill(cr);
+    circle(cr, cx + r * 0.85, cy - r * 1.6, r * 0.18);
+    source(cr, Rgba{1, 1, 0.85, 1});
+    cairo_fill(cr);
+}
+
+void spikeRing(cairo_t* cr, double cx, double cy, double r, double len, int n, double rot, double a0, double a1,
+               Rgba c, Rgba outline) {
+    const double half = (a1 - a0) / std::max(1, n) * 0.32 * kDegree;
+    for (int k = 0; k < n; ++k) {
+        const double a = (a0 + (a1 - a0) * (k + 0.5) / n + rot) * kDegree;
+        cairo_move_to(cr, cx + std::cos(a - half) * r, cy + std::sin(a - half) * r);
+        cairo_line_to(cr, cx + std::cos(a) * (r + len), cy + std::sin(a) * (r + len));
+        cairo_line_to(cr, cx + std::cos(a + half) * r, cy + std::sin(a + half) * r);
+        cairo_close_path(cr);
+        linear(cr, cx + std::cos(a) * r, cy + std::sin(a) * r, cx + std::cos(a) * (r + len),
+               cy + std::sin(a) * (r + len), shade(c, -0.2), shade(c, 0.5));
+        cairo_fill_preserve(cr);
+        strokeWith(cr, outline, std::max(1.0, len * 0.12));
+    }
+}
+
+namespace {
 
 // Held weapons, from the hand along the arm direction plus the pose's weapon angle.
 void weapon(cairo_t* cr, const Look& l, double hx, double hy, double angle, double size) {
@@ -310,6 +356,38 @@ void weapon(cairo_t* cr, const Look& l, double hx, double hy, double angle, doub
             circle(cr, ox, oy, size * 0.06);
             fillOutline(cr, shade(l.metal, -0.4), l.outline, 1.2);
         }
+    } else if (l.weapon == "axe") {
+        limb(cr, hx - dx * size * 0.2, hy - dy * size * 0.2, hx + dx * size * 0.55, hy + dy * size * 0.55,
+             size * 0.06, l.wood, l.outline);
+        const double ax = hx + dx * size * 0.5, ay = hy + dy * size * 0.5;
+        cairo_move_to(cr, ax - dx * size * 0.12, ay - dy * size * 0.12);
+        cairo_curve_to(cr, ax + px * size * 0.35 - dx * size * 0.2, ay + py * size * 0.35 - dy * size * 0.2,
+                       ax + px * size * 0.35 + dx * size * 0.2, ay + py * size * 0.35 + dy * size * 0.2,
+                       ax + dx * size * 0.12, ay + dy * size * 0.12);
+        cairo_close_path(cr);
+        linear(cr, ax, ay, ax + px * size * 0.35, ay + py * size * 0.35, shade(l.metal, -0.3), shade(l.metal, 0.5));
+        cairo_fill_preserve(cr);
+        strokeWith(cr, l.outline, 1.4);
+    } else if (l.weapon == "bow") {
+        // Held across the arm: the limbs bend back from the grip, the string runs behind.
+        const double tx = hx + px * size * 0.3, ty = hy + py * size * 0.3;
+        const double bx = hx - px * size * 0.3, by = hy - py * size * 0.3;
+        cairo_move_to(cr, tx - dx * size * 0.05, ty - dy * size * 0.05);
+        cairo_line_to(cr, bx - dx * size * 0.05, by - dy * size * 0.05);
+        strokeWith(cr, Rgba{0.95, 0.92, 0.85, 1}, 1);
+        cairo_move_to(cr, tx, ty);
+        cairo_curve_to(cr, hx + px * size * 0.2 + dx * size * 0.2, hy + py * size * 0.2 + dy * size * 0.2,
+                       hx - px * size * 0.2 + dx * size * 0.2, hy - py * size * 0.2 + dy * size * 0.2, bx, by);
+        strokeWith(cr, l.outline, size * 0.07 + 2.5);
+        cairo_move_to(cr, tx, ty);
+        cairo_curve_to(cr, hx + px * size * 0.2 + dx * size * 0.2, hy + py * size * 0.2 + dy * size * 0.2,
+                       hx - px * size * 0.2 + dx * size * 0.2, hy - py * size * 0.2 + dy * size * 0.2, bx, by);
+        strokeWith(cr, l.wood, size * 0.07);
+    } else if (l.weapon == "rock") {
+        circle(cr, hx, hy - size * 0.06, size * 0.1);
+        shadedBlob(cr, l.metal, l.outline, 1.4, hx - 2, hy - size * 0.09, size * 0.14);
+    } else if (l.weapon == "bomb") {
+        bomb(cr, hx, hy - size * 0.06, size * 0.1, Rgba{0.22, 0.22, 0.28, 1}, l.outline, l.glow, true);
     } else if (l.weapon == "snowball") {
         circle(cr, hx, hy - size * 0.05, size * 0.085);
         shadedBlob(cr, Rgba{0.97, 0.99, 1, 1}, Rgba{0.35, 0.5, 0.68, 1}, 1.4, hx - 2, hy - size * 0.08, size * 0.12);
@@ -318,7 +396,8 @@ void weapon(cairo_t* cr, const Look& l, double hx, double hy, double angle, doub
 
 void biped(cairo_t* cr, const Look& l, const Pose& p) {
     const double H = l.height, hipY = -0.34 * H + p.bob, thigh = 0.17 * H, shin = 0.16 * H;
-    const double shoulderY = -0.6 * H, torsoW = 0.36 * H, limbW = 0.12 * H, armLen = 0.27 * H;
+    const double shoulderY = -0.6 * H, torsoW = 0.36 * H * l.girth, limbW = 0.12 * H * std::sqrt(l.girth),
+                 armLen = 0.27 * H;
     const double headR = 0.2 * H * l.head, headY = -0.78 * H - (l.head - 1) * 0.15 * H;
     auto leg = [&](double hx, double angle, double knee, bool back) {
         double dx, dy;
@@ -504,6 +583,9 @@ void golem(cairo_t* cr, const Look& l, const Pose& p) {
     cairo_move_to(cr, fx - fr * 0.3, fy + fr * 0.22);
     cairo_line_to(cr, fx + fr * 0.35, fy + fr * (p.mouth == "open" ? 0.32 : 0.2));
     strokeWith(cr, l.outline, fr * (p.mouth == "open" ? 0.2 : 0.1));
+    // Horns and a crown ride on top of the boulder.
+    horns(cr, l, bodyRX * 0.15, -bodyRY * 0.35, fr * 0.9);
+    hat(cr, l, bodyRX * 0.1, -bodyRY * 0.55, fr * 0.9);
     cairo_restore(cr);
     arm(bodyRX * 0.78, bodyY + bodyRY * 0.05, p.armF, false);
 }
@@ -561,12 +643,16 @@ void critter(cairo_t* cr, const Look& l, const Pose& p) {
     ellipse(cr, r * 0.1, cy + r * 0.12, r * 0.14, r * 0.08);
     source(cr, Rgba{1, 0.45, 0.5, 0.5});
     cairo_fill(cr);
+    hat(cr, l, r * 0.1, cy - r * 0.25, r * 0.72);
     wing(false);
 }
 
 }  // namespace
 
+}  // namespace creature
+
 void drawCreature(cairo_t* cr, const Json& op) {
+    using namespace creature;
     const Look look = readLook(op.value("style", Json::object()));
     const Pose pose = readPose(op.value("pose", Json::object()));
     const std::string plan = op.value("plan", std::string("biped"));
@@ -577,6 +663,11 @@ void drawCreature(cairo_t* cr, const Json& op) {
     if (plan == "biped") biped(cr, look, pose);
     else if (plan == "golem") golem(cr, look, pose);
     else if (plan == "critter") critter(cr, look, pose);
+    else if (plan == "flyer") flyer(cr, look, pose);
+    else if (plan == "spikeball") spikeball(cr, look, pose);
+    else if (plan == "blob") blob(cr, look, pose);
+    else if (plan == "spider") spider(cr, look, pose);
+    else if (plan == "turret") turret(cr, look, pose);
     else pf::log("Error assetgen: creature has no plan \"%s\"", plan.c_str());
     cairo_restore(cr);
 }
