@@ -150,7 +150,7 @@ void CXPlayer::OnMoveAI(int& stop) {
     // Far from the hero an enemy stands still; a repeating spawner's old
     // enemy leaves without a score.
     const CXStateGlobalLoader* global = doors::GlobalSettings();
-    const XClipping clip = global ? global->GetClipping() : XClipping{};
+    const XClipping& clip = global ? global->GetClipping() : CXStateGlobalLoader::kDefaultClipping;
     CXObjManager* objects = doors::ObjManager();
     if (objects && objects->IsClipping(this, m_pXTarget, clip.vDeleteEnemy)) {
         if (m_bSpawned && m_nCurTick > clip.iClipDeleteEnemy) OnSendMessage(ID_MSG_DELETE, this);
