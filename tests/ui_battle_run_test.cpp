@@ -147,7 +147,7 @@ TEST(BattleRunning, TheExecutableRunsTheFirstStageWithItsWorldInItsLists) {
     EXPECT_GT(lists[CXObjManager::ID_LIST_ITEM], 20);        // coins and power-ups
     EXPECT_GT(lists[CXObjManager::ID_LIST_BOX3], 0);         // the crate and the moving platform
     EXPECT_GE(lists[CXObjManager::ID_LIST_ENEMY], 1);        // the ambusher next to the start
-    EXPECT_EQ(lists[CXObjManager::ID_LIST_HERO], 1);         // the hero
+    EXPECT_EQ(lists[CXObjManager::ID_LIST_HERO], 2);         // the hero and its pet
     // The camera settled on the hero, 75 rows down the map.
     EXPECT_GT(status["camera"]["pos"][1].get<double>(), 3400.0);
 

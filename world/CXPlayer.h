@@ -32,6 +32,8 @@ public:
     static constexpr int ID_MOTION_KNOCK = 8;
     static constexpr int ID_MOTION_HOLD = 9;
     static constexpr int ID_MOTION_ATTACK0 = 10;
+    static constexpr int ID_MOTION_ATTACK1 = 11;
+    static constexpr int ID_MOTION_ATTACK2 = 12;
     static constexpr int ID_MOTION_ENTRY = 16;
 
     static constexpr float kFallStartAngle = 180.0f;  // degrees: a character starts falling here
@@ -69,6 +71,25 @@ public:
     float GetDirectX() const;
     // Ends any jump.
     void OnResetParam();
+    // Only the rise acceleration and deceleration back to their defaults.
+    void ResetMotionJumpUpSpeed();
+    // The companions and starting motion of the first update (module keys,
+    // pet, body box, shadow).
+    void OnCreateInit();
+    // The player's hero's full hit points: record, energy level and boosts.
+    void GetFullHP(float& full);
+    // The hero's buttons and tap from this frame's touches, then steering and jumps.
+    void OnMoveControl();
+    // Enemy decisions; sets stop when it moved the enemy itself this frame.
+    void OnMoveAI(int& stop);
+    // The hero's walk-out to the exit door after a clear; sets stop while it runs.
+    void OnMoveScene(int& stop);
+    // The jump model: one frame of rise or fall; step in degrees.
+    void OnMoveJump(float step);
+    // Dust and sound of a walk step (1), a jump (2) or a second jump (4).
+    void SetFxMotion(int kind);
+    // The boxes of list 6 near the character (OnCollide ends with it).
+    void OnCollideBox();
     // The score for a defeated enemy.
     void OnDeactiveFx(CXObj* killer);
 
@@ -141,6 +162,7 @@ public:
     int m_bSlide = 0;
     int m_bBlockSide = 0;
     float m_fHover = 0.0f;      // drawn this much higher than the position
+    float m_fHoverLift = 0.0f;  // the lift applied at the end of the last update, taken off at the next
     int m_bCollide = 1;
     int m_bCollideMap = 1;
     int m_bHit = 1;
