@@ -80,8 +80,6 @@ public:
     void GetFullHP(float& full);
     // The hero's buttons and tap from this frame's touches, then steering and jumps.
     void OnMoveControl();
-    // Enemy decisions; sets stop when it moved the enemy itself this frame.
-    void OnMoveAI(int& stop);
     // The hero's walk-out to the exit door after a clear; sets stop while it runs.
     void OnMoveScene(int& stop);
     // The jump model: one frame of rise or fall; step in degrees.
@@ -156,7 +154,6 @@ public:
     int m_bPlayer = 0;          // the hero steered by the player
     PVRTVec4 m_vAttackRect;     // attack box: x, y offset, width, height from the position
     std::unique_ptr<int[]> m_pAttackTick;  // enemies: one timer per attack
-    int m_nAttackTick = 0;                 // timers in m_pAttackTick
     int m_bSpawned = 1;         // made by a repeating spawner
     float m_fConveyor = 0.0f;
     int m_bSlide = 0;
@@ -173,7 +170,6 @@ public:
     int m_iHitBlend = 0;
     int m_nSmoke = 0;
     int m_iTypeAI = 0;
-    int m_iTypeAIStart = 0;  // m_iTypeAI when this update began (the fly-in's landing)
     int m_iMoveType = 0;
     int m_iGuard = 0;
     int m_nHurt = 0;
@@ -210,4 +206,7 @@ public:
     CXObj* m_pXGuard = nullptr;     // removed with the character
     CXObj* m_pXPet = nullptr;       // removed with the hero
     CXObj* m_pXShadow = nullptr;    // removed with the character
+
+    int m_nAttackTick = 0;   // timers in m_pAttackTick
+    int m_iTypeAIStart = 0;  // m_iTypeAI when this update began (the fly-in's landing)
 };
