@@ -479,6 +479,8 @@ TEST_F(CombatCheckTest, RemovedPartnersAreForgottenAndAVanishedPlatformDropsOnly
 TEST_F(CombatCheckTest, CompanionsLeaveWithTheCharacterAndNoPointerOutlivesItsObject) {
     CXPlayer* hero = Hero(1, PVRTVec3(500, 400, 0));
     CXPlayer* enemy = Enemy(kEnemy, PVRTVec3(600, 400, 0), 1);
+    // Both past their first update, which would make companions of their own.
+    hero->m_nCurTick = enemy->m_nCurTick = 1;
     enemy->m_pXTarget = hero;
     CXFx* shadow = CXFx::Make(CXIDObject::ID_FX_SHADOW, enemy->m_vPos);
     ASSERT_NE(shadow, nullptr);
@@ -510,6 +512,7 @@ TEST_F(CombatCheckTest, CompanionsLeaveWithTheCharacterAndNoPointerOutlivesItsOb
     // The hero's own end then touches nothing that is gone.
     hero->m_fHP = 0.5f;
     CXPlayer* killer = Enemy(kEnemy, PVRTVec3(600, 400, 0));
+    killer->m_nCurTick = 1;
     killer->m_fAttackPower = 1;
     killer->m_pXTarget = hero;
     hero->OnSendMessage(CXObj::ID_MSG_ATTACK, killer);
@@ -520,12 +523,13 @@ TEST_F(CombatCheckTest, CompanionsLeaveWithTheCharacterAndNoPointerOutlivesItsOb
 
 TEST_F(CombatCheckTest, TheHerosHitPointsAndGaugeAreSavedAtTheEndOfEveryFrame) {
     CXPlayer* hero = Hero(1, PVRTVec3(500, 400, 0), 4);
+    hero->m_nCurTick = 1;  // past the first update, which takes both from the run state
     hero->m_nGauge = 17;
     CXPlayer* enemy = Enemy(kEnemy, PVRTVec3(600, 400, 0), 2);
     enemy->m_nGauge = 99;
     Frame();
     EXPECT_FLOAT_EQ(server().m_fSaveHP, 4);
-    EXPECT_EQ(server().m_nSaveGauge, 17);
+    EXPECT_EQ(server().m_nSaveGauge, 18);  // the gauge grew by its one a frame first
 }
 
 }  // namespace

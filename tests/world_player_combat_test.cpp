@@ -603,6 +603,7 @@ TEST_F(CombatTest, HeroDeathLeavesTheGameOverTypeForTheExtraLife) {
         shadow->Follow(hero, PVRTVec3());
         hero->m_pXShadow = shadow;
         CXPlayer* enemy = Enemy(kEnemy, PVRTVec3(500, 400, 0));
+        enemy->m_nCurTick = 1;  // past the first update, which takes the camera's target
         enemy->m_fAttackPower = 1;
         enemy->m_pXTarget = hero;
 

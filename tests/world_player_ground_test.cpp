@@ -123,7 +123,8 @@ TEST_F(PlayerGround, ASlowDropOntoAOneWayPlatformStartsTheLandingCounter) {
         float drop;  // the last frame's fall onto the platform
         int counter;
     };
-    const Case cases[] = {{14.0f, 1}, {20.0f, 0}};
+    // A landing starts the counter (1) and the same update's check advances it.
+    const Case cases[] = {{14.0f, 2}, {20.0f, 0}};
     MakeMap({"", "", "", "", "", "", "....------....", "", "", "", "##############"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drop);
@@ -135,8 +136,7 @@ TEST_F(PlayerGround, ASlowDropOntoAOneWayPlatformStartsTheLandingCounter) {
         Step();
         EXPECT_EQ(hero->m_vPos.y, 6 * kCell);
         EXPECT_EQ(hero->m_iAfterLandingDelay, c.counter);
-        hero->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
-        Step();
+        RemoveHero(hero);
     }
 }
 
@@ -210,7 +210,7 @@ TEST_F(PlayerGround, GoalPitAndCheckpointTilesReportToTheStage) {
         {"goal", 'G', true, 3, CXStageManager::ID_GAMEOVER_CLEAR, 0, -1},
         {"goal, not the player's hero", 'G', false, 3, 0, 0, -1},
         {"pit", 'P', true, 3, 0, 1, -1},
-        {"pit without hit points", 'P', true, 0, 0, 0, -1},
+        {"pit without hit points", 'P', true, 0, CXStageManager::ID_GAMEOVER_CONTINUE, 0, -1},
         {"checkpoint 0", '0', true, 3, 0, 0, 0},
         {"checkpoint 2", '2', true, 3, 0, 0, 2},
         {"checkpoint 4", '4', true, 3, 0, 0, 4},
@@ -316,8 +316,7 @@ TEST_F(PlayerGround, ABreakableBlockCountsItsLandingsAndThrowsTheHeroOffWhenItBr
         bounced = hero->m_fJumpUp != 0.0f;
         EXPECT_EQ(hero->m_vPos.y, top);
         EXPECT_EQ(bounced, landing == 2);
-        hero->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
-        Step();
+        RemoveHero(hero);
     }
     EXPECT_EQ(hp, (std::vector<float>{2, 1, 0}));
     EXPECT_EQ(block->m_XRenderDESC.m_iSprite, CXBox::ID_MOTION_BREAK);
@@ -332,7 +331,8 @@ TEST_F(PlayerGround, ABoxMovingDownCatchesACharacterItsOldPlaceCovered) {
     MakeMap({"", "", "", "", "", "", "", "", "", "", "##############"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap);
-        CXBox* lift = Box(CXIDObject::ID_BOX_CRATE, PVRTVec3(7 * kCell, 6 * kCell, 0));
+        // Boxes move before characters: this update brings the lift down to 6 cells.
+        CXBox* lift = Box(CXIDObject::ID_BOX_CRATE, PVRTVec3(7 * kCell, 6 * kCell - 20, 0));
         lift->m_vVelocity.y = 20;
         CXPlayer* hero = Hero(PVRTVec3(7 * kCell, 6 * kCell - 54 - c.gap, 0));
         hero->m_nCurTick = 1;

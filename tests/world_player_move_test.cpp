@@ -81,8 +81,7 @@ TEST_F(PlayerMove, ATapOnFlatGroundJumpsAndLandsAtTheSameHeight) {
             EXPECT_EQ(moved, 0.0f);
         else
             EXPECT_GT(moved * c.drift, 100.0f);
-        hero->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
-        Step();
+        RemoveHero(hero);
     }
 }
 
@@ -113,8 +112,7 @@ TEST_F(PlayerMove, ASecondJumpIsTakenOnlyInsideItsWindow) {
         const Track t = JumpOf([this] { Frame(); }, hud(), hero, 12);
         const bool second = std::find(t.motion.begin(), t.motion.end(), CXPlayer::ID_MOTION_JUMP2) != t.motion.end();
         EXPECT_EQ(second, c.second);
-        hero->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
-        Step();
+        RemoveHero(hero);
     }
 }
 
@@ -210,8 +208,7 @@ TEST_F(PlayerMove, TheHeroWalksByItsButtonsAndRightWinsWhenBothAreHeld) {
         EXPECT_EQ(hero->m_XRenderDESC.m_iFlip, c.flip);
         EXPECT_EQ(hero->m_XRenderDESC.m_iSprite, c.dx == 0 ? CXPlayer::ID_MOTION_STAND : CXPlayer::ID_MOTION_WALK);
         ReleaseAll();
-        hero->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
-        Step();
+        RemoveHero(hero);
     }
 }
 

@@ -158,6 +158,16 @@ protected:
 
     CXStageManager& stage() { return *m_systems->m_pXStageManager; }
 
+    // Takes the hero away between the rows of a table. Removing the player's
+    // hero is its end (the stage is lost and the camera turns to the dead
+    // hero's anchor), so the next row gets a fresh stage and no camera target.
+    void RemoveHero(CXPlayer* hero) {
+        hero->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
+        Step();
+        stage() = CXStageManager();
+        camera().m_pXTarget = nullptr;
+    }
+
     XStatePlayer m_hero, m_enemy, m_box;
 };
 

@@ -100,6 +100,8 @@ void CXPlayer::OnTransform() {
     OnAttack();
     // Walls, floors, ceilings, special tiles and boxes.
     OnCollide();
+    // The hero's automatic weapon.
+    OnPlayerWeapon();
     // Counters and end-of-update checks.
     OnCheck();
     // Hovering characters are seen higher for the rest of the frame.

@@ -283,6 +283,8 @@ void CXPlayer::OnMoveControl() {
             if (rightHeld) m_fJumpDirX = 1.0f;
         }
     }
+    // The hero's effective attack level and power for this frame.
+    SetAttackPower();
 }
 
 void CXPlayer::OnMoveScene(int& stop) {
