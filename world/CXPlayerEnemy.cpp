@@ -157,23 +157,30 @@ void CXPlayer::OnMoveAI(int& stop) {
         return;
     }
 
+    // Patrols reverse at the bound they would pass this frame, so they never
+    // stand beyond it, not even for one frame.
     const float reach = kPatrolTiles * TileSize();
     switch (m_iMoveType) {
-        case kMovePatrolY:
+        case kMovePatrolY: {
             m_vVelocity.x = 0.0f;
-            if (m_vPos.y > m_vPosOrigin.y + reach || m_vPos.y < m_vPosOrigin.y - reach) {
-                m_vPos.y = std::clamp(m_vPos.y, m_vPosOrigin.y - reach, m_vPosOrigin.y + reach);
+            const float next = m_vPos.y + m_vVelocity.y;
+            if (next > m_vPosOrigin.y + reach || next < m_vPosOrigin.y - reach) {
+                m_vPos.y = std::clamp(next, m_vPosOrigin.y - reach, m_vPosOrigin.y + reach);
+                m_vVelocity.y = -m_vVelocity.y;
                 m_fSpeed = -m_fSpeed;
             }
             break;
-        case kMovePatrolX:
+        }
+        case kMovePatrolX: {
             m_vVelocity.y = 0.0f;
-            if (m_vPos.x > m_vPosOrigin.x + reach || m_vPos.x < m_vPosOrigin.x - reach) {
-                m_vPos.x = std::clamp(m_vPos.x, m_vPosOrigin.x - reach, m_vPosOrigin.x + reach);
+            const float next = m_vPos.x + m_vVelocity.x;
+            if (next > m_vPosOrigin.x + reach || next < m_vPosOrigin.x - reach) {
+                m_vPos.x = std::clamp(next, m_vPosOrigin.x - reach, m_vPosOrigin.x + reach);
                 m_vVelocity.x = -m_vVelocity.x;
                 TurnAround(*this);
             }
             break;
+        }
         case kMovePauses:
             if (m_XRenderDESC.m_iSprite == ID_MOTION_WALK && m_nCurTick % kPausePeriod == 0 && m_nPause == 0) {
                 m_nPause = 1;
