@@ -26,6 +26,8 @@ constexpr float kFloorY = 10 * kCell;  // top of the floor row
 constexpr int kHeroSlot = BattleSlot::kHero + 3;  // hero 4 has no weapon to shoot the enemies
 constexpr int kMotions = 18;
 constexpr int kFrames = 12;  // frames of every motion, one tick each
+constexpr int kBlastSlot = 192;
+constexpr int kEnemiesUsed[] = {5, 6, 8, 9, 10, 11, 12, 13, 22, 24, 26, 27, 35, 39, 44, 56};
 
 // A floor with walls 14 cells apart (x 54 to 756 is open), all inside the
 // window around a hero standing at x 100.
@@ -45,7 +47,10 @@ protected:
     void SetUp() override {
         PlayerWorld::SetUp();
         pf::setLogSink([this](const std::string& line) { m_log.push_back(line); });
+        // Every sheet before any object: a new sheet moves the ones drawn from.
         AddEnemySheet(kHeroSlot);
+        AddEnemySheet(kBlastSlot);
+        for (int id : kEnemiesUsed) AddEnemySheet(id + 3);
         m_hero.fHP = 3;
         m_hero.fSpeed = 10;
         Attacks({});
@@ -108,7 +113,6 @@ protected:
 
     // Enemy `id` made by the factory (its starting values) on the floor at x, facing `dir`.
     CXPlayer* EnemyAt(int id, float x, float y = kFloorY, float dir = 1.0f) {
-        if (!m_systems->m_pXSprite->m_ppAppend[id + 3]) AddEnemySheet(id + 3);
         auto* enemy = dynamic_cast<CXPlayer*>(CXCreateObj::Set(id));
         if (!enemy) return nullptr;
         enemy->m_vPos = PVRTVec3(x, y, 0);
@@ -442,7 +446,6 @@ TEST_F(EnemyArena, AClippedSpawnedEnemyGoesAfterItsAge) {
 
 // Exploding enemies burst on a damaging hit.
 TEST_F(EnemyArena, ExplodingEnemiesBurstWhenHit) {
-    AddEnemySheet(192);
     MakeMap(kField);
     CXPlayer* hero = HeroAt(1000);
     for (int id : {22, 44}) {
