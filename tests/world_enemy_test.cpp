@@ -557,6 +557,7 @@ TEST_F(EnemyArena, BossesFightToDeathAndLeaveTheirFountains) {
         auto* fountain = static_cast<CXItem*>(Items(CXIDObject::ID_ITEM_FOUNTAIN).front());
         EXPECT_EQ(fountain->m_vSize.x, 270.0f);
         EXPECT_TRUE(Items(265).empty() && Items(264).empty()) << "bosses drop nothing else";
+        hero->m_vPos.x = 400;  // out of the shower, so that no coin is picked up
         int frames = 0;
         while (Alive(fountain) && frames < 100) {
             Step();
