@@ -130,8 +130,6 @@ void CXPlayer::OnMoveAI(int& stop) {
     m_iTypeAIStart = m_iTypeAI;
     if (m_iListType != CXObjManager::ID_LIST_ENEMY || !m_pXTarget || !m_pXStatePlayer) return;
     if (m_fKnockBack != 0.0f) return;
-    // The timers are sized by the record, capped, once.
-    if (m_nAttackTick == 0 && m_pXStatePlayer->Attack > 0) CreateAttackTick();
 
     float dir = GetDirectX();
     float speed = m_nRage != 0 ? m_fSpeed * kRageFactor : m_fSpeed;
