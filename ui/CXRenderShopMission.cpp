@@ -46,11 +46,9 @@ void CXRenderShopUI::MoveMission() {
         return;
     }
 
-    bool began = false;
-    const XDragScroll scroll{&m_pScroll[6], &m_pDrag[9], &m_pSelect[3], &m_bMissionTap, false, false,
+    const XDragScroll scroll{&m_pScroll[6], &m_pDrag[9], &m_pSelect[3], &m_bMissionTap, true, false, false,
                              PVRTVec2(kMissionArea.x, kMissionArea.y), PVRTVec2(kMissionArea.z, kMissionArea.w)};
-    CXRenderShopScroll::Move(*device, scroll, &began);
-    if (began) m_bMissionTap = 1;
+    CXRenderShopScroll::Move(*device, scroll);
     m_pScroll[6] = std::clamp(m_pScroll[6], kScrollMin, kScrollMax);
     if (!m_pSelect[3]) {
         if (m_pScroll[6] > kSpringHigh || m_pScroll[6] < kSpringLow) m_pDrag[9] = 0.0f;

@@ -127,7 +127,7 @@ void CXRenderShopUI::MoveSelectRanking() {
                              ? static_cast<float>(kRowsAbovePlayer - m_iMyRankRow) * kRowHeight
                              : 0.0f;
     m_pSelect[2] = 0;
-    const XDragScroll scroll{&offset, &m_pDrag[6], &m_pSelect[2], &m_bRankingFollow, true, true,
+    const XDragScroll scroll{&offset, &m_pDrag[6], &m_pSelect[2], &m_bRankingFollow, false, true, true,
                              PVRTVec2(kRankingArea.x, kRankingArea.y), PVRTVec2(kRankingArea.z, kRankingArea.w)};
     CXRenderShopScroll::Move(*device, scroll);
     if (m_bRankingFollow) offset = std::max(offset + (follow - offset) * kFollowRate, follow + kFollowFloorGap);

@@ -6,7 +6,7 @@
 
 namespace CXRenderShopScroll {
 
-void Move(CXSystemDevice& device, const XDragScroll& scroll, bool* began) {
+void Move(CXSystemDevice& device, const XDragScroll& scroll) {
     float& v = scroll.drag[0];
     float& settle = scroll.drag[1];
     float& released = scroll.drag[2];
@@ -14,7 +14,7 @@ void Move(CXSystemDevice& device, const XDragScroll& scroll, bool* began) {
     if (device.IsTouched(XTouchControl::ID_TOUCH_BEGAN, scroll.pos, scroll.size, &touch) == CXSystemDevice::ID_TOUCH_INSIDE) {
         v = 0.0f;
         released = 0.0f;
-        if (began) *began = true;
+        if (scroll.beganArms) *scroll.cancelled = 1;
     }
     if (device.IsTouched(XTouchControl::ID_TOUCH_MOVED, scroll.pos, scroll.size, &touch) == CXSystemDevice::ID_TOUCH_INSIDE) {
         v = (scroll.vertical ? touch.m_vPos.y - touch.m_vPrevPos.y : touch.m_vPos.x - touch.m_vPrevPos.x) * kDragGain;

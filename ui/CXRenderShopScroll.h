@@ -12,6 +12,7 @@ struct XDragScroll {
     float* drag;      // velocity, settle counter, released flag
     int* dragging;    // set on every frame the finger moves in the area
     int* cancelled;   // cleared by a drag of more than kTapSlop (a tap, or the self-scrolling)
+    bool beganArms;   // a touch beginning in the area sets `cancelled` again (a new tap)
     bool vertical;
     // Every move settles and holds the list, not only one past the slop.
     bool settleOnAnyMove;
@@ -25,8 +26,8 @@ constexpr float kTapSlop = 2.0f;      // pixels a frame; up to this a touch is a
 constexpr float kCoastBrake = 1.5f;   // pixels a frame, each frame
 constexpr int kSettleFrames = 3;
 
-// One frame of the drag steps; `began` is set when a touch began in the area.
-void Move(CXSystemDevice& device, const XDragScroll& scroll, bool* began = nullptr);
+// One frame of the drag steps.
+void Move(CXSystemDevice& device, const XDragScroll& scroll);
 
 // Moves `offset` by at most `step` toward `target`.
 float Toward(float offset, float target, float step);
