@@ -8,10 +8,8 @@
 #include "platform/Director.h"
 #include "platform/Log.h"
 #include "registry/CXDoors.h"
-#include "render/CXRender2D.h"
 #include "render/CXSystemInitial.h"
 #include "save/CXGameReward.h"
-#include "ui/CXRenderRanking.h"
 #include "ui/CXRenderShopSave.h"
 
 namespace {
