@@ -29,20 +29,23 @@ constexpr float kPopUpTextSize = 30.0f;
 constexpr float kExitTextSize = 42.0f;
 constexpr float kLoadingTurn = 15.0f;  // degrees a frame
 
-// Where each popup type's OK leads; the text is its ShopMessages entry.
+// Where each popup type's OK leads: a page, or a purchase; the text is its
+// ShopMessages entry.
 struct XPopUpRule {
     int type;
     int message;
     int kind;  // the buttons: a question or a notice
-    int okPage;
+    int okPage;  // -1: no page change
+    void (UI::*onOk)();
 };
+constexpr int kNoPage = -1;
 constexpr XPopUpRule kPopUpRules[] = {
-    {UI::ID_SHOP_POPUP_NO_GEMS, 0, UI::ID_POPUP_KIND_NOTICE, UI::ID_SHOP_GEMS},
-    {UI::ID_SHOP_POPUP_NO_GOLD, 1, UI::ID_POPUP_KIND_NOTICE, UI::ID_SHOP_GOLD},
-    {UI::ID_SHOP_POPUP_NO_HEARTS, 3, UI::ID_POPUP_KIND_QUESTION, UI::ID_SHOP_HEARTS},
-    {UI::ID_SHOP_POPUP_BUY_GOLD, 2, UI::ID_POPUP_KIND_QUESTION, UI::ID_SHOP_GOLD},
-    {UI::ID_SHOP_POPUP_BUY_HERO, 4, UI::ID_POPUP_KIND_QUESTION, -1},
-    {UI::ID_SHOP_POPUP_BUY_PET, 5, UI::ID_POPUP_KIND_QUESTION, -1},
+    {UI::ID_SHOP_POPUP_NO_GEMS, 0, UI::ID_POPUP_KIND_NOTICE, UI::ID_SHOP_GEMS, nullptr},
+    {UI::ID_SHOP_POPUP_NO_GOLD, 1, UI::ID_POPUP_KIND_NOTICE, UI::ID_SHOP_GOLD, nullptr},
+    {UI::ID_SHOP_POPUP_NO_HEARTS, 3, UI::ID_POPUP_KIND_QUESTION, UI::ID_SHOP_HEARTS, nullptr},
+    {UI::ID_SHOP_POPUP_BUY_GOLD, 2, UI::ID_POPUP_KIND_QUESTION, UI::ID_SHOP_GOLD, nullptr},
+    {UI::ID_SHOP_POPUP_BUY_HERO, 4, UI::ID_POPUP_KIND_QUESTION, kNoPage, nullptr},
+    {UI::ID_SHOP_POPUP_BUY_PET, 5, UI::ID_POPUP_KIND_QUESTION, kNoPage, nullptr},
 };
 
 const XPopUpRule* FindRule(int type) {
@@ -106,7 +109,8 @@ void CXRenderShopUI::MoveShopPopUp() {
     }
     if (m_iPopUpResult != ID_POPUP_OK) return;
     m_iPopUpType = ID_SHOP_POPUP_NONE;
-    if (rule->okPage < 0) return;  // the purchase confirmations are answered by the hero and pet pages
+    if (rule->onOk) (this->*rule->onOk)();
+    if (rule->okPage == kNoPage) return;
     if (rule->kind == ID_POPUP_KIND_NOTICE) {
         // The shortage notices lead to the currency page, except from the
         // main page; from another page they come back to it.
