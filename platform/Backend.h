@@ -20,13 +20,18 @@ namespace pf {
 // One scripted input event, design coordinates with y pointing down.
 // Background and Foreground play the application going to the background
 // and coming back (the AppDelegate's callbacks); KeyDown and KeyUp a key
-// held as on the desktop (KeyTouches).
+// held as on the desktop (KeyTouches); Text, Compose, Backspace and Return
+// what the player types into the game's edit box (Director::textInput).
 struct ScriptEvent {
     unsigned frame = 0;  // delivered just before this frame (0-based) is drawn
-    enum Kind { Began, Moved, Ended, Cancelled, Back, Background, Foreground, KeyDown, KeyUp } kind = Began;
+    enum Kind {
+        Began, Moved, Ended, Cancelled, Back, Background, Foreground, KeyDown, KeyUp,
+        Text, Compose, Backspace, Return
+    } kind = Began;
     float x = 0.0f, y = 0.0f;
     int touchId = 0;
     HostKey key = HostKey::Left;  // KeyDown and KeyUp
+    std::string text = {};        // Text and Compose
 };
 
 struct Screenshot {
@@ -68,6 +73,8 @@ bool saveFramebufferPng(const std::string& file, int width, int height);
 //   FRAME began|moved|ended|cancelled X Y [TOUCH_ID]
 //   FRAME back|background|foreground [X Y]   (a position here is ignored)
 //   FRAME keydown|keyup NAME                 (NAME as hostKeyName gives it)
+//   FRAME text STRING | compose [STRING]     (the rest of the line after one space, UTF-8)
+//   FRAME backspace|return
 // On a bad line returns false with a message naming the line.
 bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
 

@@ -59,6 +59,33 @@ TEST(ScriptTest, ParsesEventsCommentsAndBlankLines) {
     EXPECT_EQ(events[8].key, pf::HostKey::PadStart);
 }
 
+TEST(ScriptTest, TypedTextKeepsItsSpacesAndBytes) {
+    const std::string text =
+        "3 text  two words \n"  // one space separates; the rest is typed, spaces included
+        "4 text 닉네임\r\n"
+        "5 compose ㄴ\n"
+        "6 compose\n"  // the composition ends
+        "7 backspace\n"
+        "8 return\n";
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(pf::parseScript(text, events, error)) << error;
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].kind, ScriptEvent::Text);
+    EXPECT_EQ(events[0].text, " two words ");
+    EXPECT_EQ(events[1].text, "닉네임");
+    EXPECT_EQ(events[2].kind, ScriptEvent::Compose);
+    EXPECT_EQ(events[2].text, "ㄴ");
+    EXPECT_EQ(events[3].text, "");
+    EXPECT_EQ(events[4].kind, ScriptEvent::Backspace);
+    EXPECT_EQ(events[5].kind, ScriptEvent::Return);
+
+    for (const char* bad : {"3 text", "3 backspace 1 2", "3 return now"}) {
+        EXPECT_FALSE(pf::parseScript(bad, events, error)) << bad;
+        EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    }
+}
+
 TEST(ScriptTest, BadLineIsNamedByNumber) {
     const struct {
         const char* line;

@@ -31,6 +31,12 @@ constexpr SdlButton kSdlButtons[] = {
 
 }  // namespace
 
+DesktopInput::DesktopInput(SDL_Window* window, AppDelegate& app, KeyTouchSource keyTouches)
+    : m_window(window), m_app(app), m_keys(std::move(keyTouches)) {
+    // SDL starts with text input on; the game turns it on for its edit box only.
+    SDL_StopTextInput();
+}
+
 DesktopInput::~DesktopInput() {
     for (SDL_GameController* controller : m_controllers) SDL_GameControllerClose(controller);
 }
@@ -80,6 +86,12 @@ bool DesktopInput::handle(const SDL_Event& event) {
         case SDL_KEYUP:
             onKey(event.key);
             break;
+        case SDL_TEXTINPUT:
+            pushText({TextInputEvent::Text, event.text.text});
+            break;
+        case SDL_TEXTEDITING:
+            pushText({TextInputEvent::Composition, event.edit.text});
+            break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
@@ -119,12 +131,23 @@ void DesktopInput::onKey(const SDL_KeyboardEvent& event) {
         m_screenshotRequested = true;
         return;
     }
+    if (TextInput* text = Director::get().textInput(); text && text->isActive()) {
+        // Typing: the editing keys go to the box, the letters come as text.
+        if (!down) return;
+        if (sym == SDLK_BACKSPACE) pushText({TextInputEvent::Backspace, {}});
+        else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) pushText({TextInputEvent::Return, {}});
+        if (sym != SDLK_ESCAPE) return;
+    }
     for (const SdlKey& k : kSdlKeys) {
         if (k.sym != sym) continue;
         if (down) m_keys.keyDown(k.key);
         else m_keys.keyUp(k.key);
         return;
     }
+}
+
+void DesktopInput::pushText(TextInputEvent event) {
+    if (TextInput* text = Director::get().textInput()) text->push(std::move(event));
 }
 
 void DesktopInput::onController(const SDL_Event& event) {

@@ -15,10 +15,12 @@ namespace pf {
 // ids from 1 up for as long as they are down. The game keys and any game
 // controller's d-pad, left stick, A, X and Start are held as virtual
 // touches (KeyTouches); F11 toggles fullscreen, F12 asks for a screenshot.
+// While the game takes keyboard text (Director::textInput), typed text, the
+// input method's composition, Backspace and Return go to it instead, and
+// only Escape still acts as a key.
 class DesktopInput {
 public:
-    DesktopInput(SDL_Window* window, AppDelegate& app, KeyTouchSource keyTouches = {})
-        : m_window(window), m_app(app), m_keys(std::move(keyTouches)) {}
+    DesktopInput(SDL_Window* window, AppDelegate& app, KeyTouchSource keyTouches = {});
     ~DesktopInput();
     DesktopInput(const DesktopInput&) = delete;
     DesktopInput& operator=(const DesktopInput&) = delete;
@@ -43,6 +45,7 @@ private:
     void onFinger(TouchPhase phase, const SDL_TouchFingerEvent& event);
     void onWindow(const SDL_WindowEvent& event);
     void onKey(const SDL_KeyboardEvent& event);
+    void pushText(TextInputEvent event);
     void onController(const SDL_Event& event);
     void onStick(Sint16 value);
     void enterBackground();

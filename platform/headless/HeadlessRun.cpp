@@ -109,6 +109,11 @@ void deliver(AppDelegate& app, KeyTouches& keys, std::vector<ScriptEvent>::const
         } else if (kind == ScriptEvent::Back) {
             director.dispatchKey(true, kKeyBack);
             director.dispatchKey(false, kKeyBack);
+        } else if (kind >= ScriptEvent::Text) {
+            static constexpr TextInputEvent::Kind kTyped[] = {TextInputEvent::Text, TextInputEvent::Composition,
+                                                             TextInputEvent::Backspace, TextInputEvent::Return};
+            if (TextInput* text = director.textInput())
+                text->push({kTyped[kind - ScriptEvent::Text], first->text});
         } else if (kind == ScriptEvent::Background) {
             keys.cancelAll();
             app.applicationDidEnterBackground();

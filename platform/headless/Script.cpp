@@ -8,7 +8,9 @@ namespace pf {
 namespace {
 
 // What follows the event's name.
-enum class Args { Touch, None, Key };  // X Y [TOUCH_ID]; nothing or an unused X Y; a key name
+// X Y [TOUCH_ID]; nothing or an unused X Y; a key name; the rest of the line
+// (Text needs one); nothing at all.
+enum class Args { Touch, None, Key, Text, OptionalText, Nothing };
 
 struct KindName {
     const char* name;
@@ -21,7 +23,9 @@ constexpr KindName kKinds[] = {
     {"ended", ScriptEvent::Ended, Args::Touch},       {"cancelled", ScriptEvent::Cancelled, Args::Touch},
     {"back", ScriptEvent::Back, Args::None},          {"background", ScriptEvent::Background, Args::None},
     {"foreground", ScriptEvent::Foreground, Args::None}, {"keydown", ScriptEvent::KeyDown, Args::Key},
-    {"keyup", ScriptEvent::KeyUp, Args::Key},
+    {"keyup", ScriptEvent::KeyUp, Args::Key},         {"text", ScriptEvent::Text, Args::Text},
+    {"compose", ScriptEvent::Compose, Args::OptionalText}, {"backspace", ScriptEvent::Backspace, Args::Nothing},
+    {"return", ScriptEvent::Return, Args::Nothing},
 };
 
 // One line without its comment; false with `why` set when it is malformed.
@@ -43,6 +47,19 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
         return false;
     }
     event.kind = found->kind;
+    if (found->args == Args::Text || found->args == Args::OptionalText) {
+        // One space separates the name from the text; the rest is the text as typed.
+        std::string rest;
+        std::getline(in, rest);
+        if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+        while (!rest.empty() && rest.back() == '\r') rest.pop_back();
+        if (rest.empty() && found->args == Args::Text) {
+            why = "'text' needs the text typed";
+            return false;
+        }
+        event.text = rest;
+        return true;
+    }
     if (found->args == Args::Key) {
         std::string name;
         in >> name;
@@ -61,6 +78,7 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
             why = "bad touch id";
             return false;
         }
+    } else if (found->args == Args::Nothing) {
     } else if (!(in >> std::ws).eof() && !(in >> event.x >> event.y)) {
         // Keys and life events may carry a position like touches; it is unused.
         why = std::string("'") + found->name + "' takes no arguments or X Y";
