@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "desktop/CXBotHost.h"
 
 #include "platform/Director.h"
@@ -8,11 +6,6 @@
 std::vector<pf::ScriptEvent> CXBotHost::Input(unsigned frame) {
     FillBotView(m_view, static_cast<int>(frame));
     m_record.Observe(m_view);
-    if (getenv("BOTDBG") && frame % 50 == 0) {
-        fprintf(stderr, "F%u hero %.0f,%.0f m%d hp%.0f up%.0f dn%.0f\n", frame, m_view.hero.x, m_view.hero.y, m_view.hero.motion, m_view.hero.hp, m_view.hero.jumpUp, m_view.hero.jumpDown);
-        for (auto& e : m_view.enemies) fprintf(stderr, "  enemy %.0f,%.0f %.0fx%.0f hp%.1f v%.1f\n", e.rect.left, e.rect.top, e.rect.width, e.rect.height, e.hp, e.rect.vx);
-        for (auto& b : m_view.boxes) fprintf(stderr, "  box %d k%d %.0f,%.0f %.0fx%.0f\n", b.id, (int)b.kind, b.rect.left, b.rect.top, b.rect.width, b.rect.height);
-    }
     return m_brain.Decide(m_view);
 }
 
