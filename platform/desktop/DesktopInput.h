@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
+#include "platform/Backend.h"
 #include "platform/Director.h"
 #include "platform/KeyTouches.h"
 
@@ -34,6 +36,12 @@ public:
     void onFrame() { m_keys.onFrame(); }
     // True once after F12 was pressed.
     bool takeScreenshotRequest();
+    // Every touch, key and focus event this input delivers goes to `recorder`
+    // as a script event (design coordinates, y down), frame left 0 for the
+    // caller to stamp.
+    void setRecorder(std::function<void(const ScriptEvent&)> recorder) { m_recorder = std::move(recorder); }
+    // Delivers a script event as if a device had made it (the bot in a window).
+    void play(const ScriptEvent& event);
 
 private:
     struct Finger {
@@ -52,6 +60,10 @@ private:
     void enterForeground();
     void cancelTouches();
     int freeFingerId() const;
+    void key(HostKey key, bool down);
+    void dispatchTouch(TouchPhase phase, const Director::RawTouch& touch);
+    void recordTouch(ScriptEvent::Kind kind, const Director::RawTouch& touch);
+    void record(ScriptEvent::Kind kind, HostKey key = HostKey::Left, float x = 0.0f, float y = 0.0f, int id = 0);
 
     SDL_Window* m_window;
     AppDelegate& m_app;
@@ -63,6 +75,8 @@ private:
     bool m_mouseDown = false;   // a mouse touch is in progress
     bool m_background = false;
     bool m_screenshotRequested = false;
+    bool m_stick[2] = {};  // the left stick holds left, right
+    std::function<void(const ScriptEvent&)> m_recorder;
 };
 
 }  // namespace pf

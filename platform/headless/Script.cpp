@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/Backend.h"
@@ -112,6 +113,24 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
         out.push_back(event);
     }
     return true;
+}
+
+std::string formatScriptEvent(const ScriptEvent& event) {
+    const KindName* found = nullptr;
+    for (const KindName& k : kKinds)
+        if (k.kind == event.kind) found = &k;
+    if (!found) return {};  // every kind has a name; nothing else is written
+    std::string line = std::to_string(event.frame) + ' ' + found->name;
+    if (found->args == Args::Key) {
+        line += ' ';
+        line += hostKeyName(event.key);
+    } else if (found->args == Args::Touch) {
+        // Nine significant digits give back the same float.
+        char text[64];
+        std::snprintf(text, sizeof text, " %.9g %.9g %d", event.x, event.y, event.touchId);
+        line += text;
+    }
+    return line;
 }
 
 }  // namespace pf
