@@ -17,6 +17,9 @@ struct HostFlags {
     std::string statusFile;
     std::string traceFile;  // one JSON line of the game per drawn frame
     std::optional<XBattleStart> battle;  // --battle, with --hero and --pet
+    std::optional<std::string> server;   // --server: the game server's base address, ending with "/"
+    std::string caFile;                  // --ca-file: PEM bundle that verifies https servers
+    bool online = false;                 // --online: the title's start enters the online mode
     pf::RunOptions run;
 };
 

@@ -7,6 +7,8 @@
 #include "desktop/HostApp.h"
 #include "desktop/HostFlags.h"
 #include "desktop/CXKeyControls.h"
+#include "net/CXNetSettings.h"
+#include "platform/services/CurlHttp.h"
 
 int main(int argc, char** argv) {
     HostFlags flags;
@@ -20,8 +22,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (flags.run.dataDir.empty()) flags.run.dataDir = FindDataDir();
+    CXNetSettings::SetServerOverride(flags.server);
+    CXNetSettings::SetOnlineStart(flags.online);
     flags.run.configure = [&flags](pf::Services& services) {
         InstallDesktopHost(services, flags.completePurchases);
+        if (!flags.caFile.empty()) services.http = std::make_unique<pf::CurlHttp>(pf::CurlHttp::Options{flags.caFile});
     };
     flags.run.keyTouches = BattleKeyTouches;
 

@@ -64,14 +64,15 @@ struct XLayerHold {
 CXLayerNetWork::CXLayerNetWork() : m_XSettings(CXNetSettings::Load()) {}
 
 void CXLayerNetWork::Initialize() {
-    if (CXGameServer* server = doors::GameServer())
-        server->OnSendMessage(CXGameServer::ID_USERINFO_DOWNLOAD_ALL, 0, 0);
+    // The device id first: the user-info download asks for it.
     pf::log("1. 유저 아이디 생성 ");
     const std::string uuid = CXGameInBilling::GetUUID();
     if (CXFileIO* files = doors::FileIO()) {
         XUserInfo::CopyText(files->m_pFileGameMoney->m_pData->m_szUserID, uuid);
         files->m_pFileGameMoney->OnSave();
     }
+    if (CXGameServer* server = doors::GameServer())
+        server->OnSendMessage(CXGameServer::ID_USERINFO_DOWNLOAD_ALL, 0, 0);
     if (CXRenderTitleUI* title = doors::TitleUI()) title->m_bUserIDRequested = 0;
     pf::log("CXLayerNetWork::Initialize (%s) \n", uuid.c_str());
 }
