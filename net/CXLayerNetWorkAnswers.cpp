@@ -58,6 +58,8 @@ CXRenderDownload* downloadList() {
 }  // namespace
 
 void CXLayerNetWork::OnGetFinished(int type, const pf::HttpResponse* response) {
+    // Updates are fire-and-forget: neither their answer nor their failure is read.
+    if (type == CXGameServer::ID_USERINFO_UPDATE) return;
     const bool answered = response && response->success;
     const std::string text = GetResponseData(response);
     switch (type) {
@@ -72,7 +74,7 @@ void CXLayerNetWork::OnGetFinished(int type, const pf::HttpResponse* response) {
         case CXGameServer::ID_ADV_DOWNLOAD: OnGetFinishedAdv(text); break;
         case CXGameServer::ID_GAME_UPDATE: OnGetFinishedGameUpdate(text); break;
         case CXGameServer::ID_SHOP_UPDATE: OnGetFinishedShopUpdate(text); break;
-        default: break;  // updates (type 3): the answer is not read
+        default: break;
     }
     // Every answer that arrived ends its wait, whatever it held; a failure
     // already set the count to 0.

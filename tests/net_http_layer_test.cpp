@@ -203,6 +203,16 @@ TEST_F(HttpLayer, ConnectionFailuresShowNothingInSinglePlayerMode) {
     EXPECT_EQ(server().m_iMode, CXGameServer::ID_MODE_SINGLE);
 }
 
+TEST_F(HttpLayer, UpdatesAreFireAndForgetEvenWhenTheyFail) {
+    server().OnSendMessage(3, 2, 40);
+    server().OnSendMessage(2, 0, 0);
+    m_http->complete(0, failed(500));
+    m_http->poll();
+    EXPECT_TRUE(m_dialogs->messages.empty());
+    EXPECT_EQ(m_net->m_bNetAlert, 0);
+    EXPECT_EQ(m_net->m_iLoading, 1);  // the user info is still waited for
+}
+
 TEST_F(HttpLayer, AnUnknownUserIsCreatedAndGetsTheStartOfTheDeviceIdAsNickname) {
     files().m_pFileGameMoney->m_pData->SetUserID("0123456789abcdef");
     m_systems = new CXSystems();
