@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "net/CXNetSettings.h"
+
 namespace {
 
 template <typename T>
@@ -82,6 +84,10 @@ const char* HostUsage() {
            "  --battle STAGE         after start-up go straight to the battle on that stage (0-25, 0 is the first)\n"
            "                         with the saved hero and pet\n"
            "  --hero N, --pet N      with --battle: play hero N (0-3) and pet N (0-13) in this run; nothing is saved\n"
+           "  --server URL           the game server's base address (http:// only to this machine, or https://);\n"
+           "                         overrides the packaged net_settings.json\n"
+           "  --ca-file FILE         PEM certificates that verify the https game server (a private CA)\n"
+           "  --online               the title's start button enters the online mode instead of single-player\n"
            "  --help                 this text\n";
 }
 
@@ -115,6 +121,21 @@ bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::st
             flags.headless = true;
         } else if (flag == "--complete-purchases") {
             flags.completePurchases = true;
+        } else if (flag == "--online") {
+            flags.online = true;
+        } else if (flag == "--server") {
+            if (!value(v)) return false;
+            flags.server = CXNetSettings::NormalizeBase(v, "--server");
+            if (flags.server->empty()) {
+                error = "--server needs an http:// or https:// address, got '" + v + "'";
+                return false;
+            }
+        } else if (flag == "--ca-file") {
+            if (!value(flags.caFile)) return false;
+            if (!std::ifstream(flags.caFile)) {
+                error = "cannot read CA file '" + flags.caFile + "'";
+                return false;
+            }
         } else if (flag == "--frames") {
             unsigned n = 0;
             if (!number(n, "a frame count")) return false;

@@ -20,6 +20,9 @@ struct HostFlags {
     bool bot = false;        // the bot plays the battle
     std::string botSheet;    // contact sheet PNG of the bot's run
     std::optional<XBattleStart> battle;  // --battle, with --hero and --pet
+    std::optional<std::string> server;   // --server: the game server's base address, ending with "/"
+    std::string caFile;                  // --ca-file: PEM bundle that verifies https servers
+    bool online = false;                 // --online: the title's start enters the online mode
     pf::RunOptions run;
 };
 

@@ -9,6 +9,8 @@
 #include "desktop/HostApp.h"
 #include "desktop/HostFlags.h"
 #include "desktop/CXKeyControls.h"
+#include "net/CXNetSettings.h"
+#include "platform/services/CurlHttp.h"
 
 int main(int argc, char** argv) {
     HostFlags flags;
@@ -22,8 +24,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (flags.run.dataDir.empty()) flags.run.dataDir = FindDataDir();
+    CXNetSettings::SetServerOverride(flags.server);
+    CXNetSettings::SetOnlineStart(flags.online);
     flags.run.configure = [&flags](pf::Services& services) {
         InstallDesktopHost(services, flags.completePurchases);
+        if (!flags.caFile.empty()) services.http = std::make_unique<pf::CurlHttp>(pf::CurlHttp::Options{flags.caFile});
     };
     flags.run.keyTouches = BattleKeyTouches;
 

@@ -65,6 +65,9 @@ TEST(HostFlagsTest, BadFlagsAreRefusedWithAMessage) {
         {{"--size", "320x-1"}, "--size needs WIDTHxHEIGHT"},
         {{"--record"}, "--record needs a value"},
         {{"--bot-sheet", "s.png"}, "--bot-sheet needs --bot"},
+        {{"--server", "ftp://x/"}, "--server needs an http:// or https:// address"},
+        {{"--server"}, "--server needs a value"},
+        {{"--ca-file", "/nonexistent/ca.pem"}, "cannot read CA file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
@@ -73,6 +76,23 @@ TEST(HostFlagsTest, BadFlagsAreRefusedWithAMessage) {
         EXPECT_FALSE(parse(c.args, flags, error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+}
+
+TEST(HostFlagsTest, OnlineFlagsNameTheServerTheCaAndTheStartMode) {
+    pftest::TempDir dir;
+    dir.write("ca.pem", "-----BEGIN CERTIFICATE-----\n");
+    HostFlags flags;
+    std::string error;
+    ASSERT_TRUE(parse({"--server", "https://game.example/base", "--ca-file", dir.file("ca.pem").c_str(), "--online"},
+                      flags, error))
+        << error;
+    EXPECT_EQ(flags.server.value_or(""), "https://game.example/base/");
+    EXPECT_EQ(flags.caFile, dir.file("ca.pem"));
+    EXPECT_TRUE(flags.online);
+    HostFlags none;
+    ASSERT_TRUE(parse({}, none, error));
+    EXPECT_FALSE(none.server);
+    EXPECT_FALSE(none.online);
 }
 
 TEST(HostFlagsTest, ScriptsAreReadAndTheirErrorsNameTheFileAndLine) {

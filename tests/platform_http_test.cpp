@@ -142,6 +142,41 @@ TEST(CurlHttpTest, OtherSchemesAreRefusedAndStillAnsweredOnPoll) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
+TEST(CurlHttpTest, ASilentServerTimesOutAndATenMegabyteBodyFails) {
+    pftest::LogCapture log;
+    LoopbackServer server({"", reply(200, std::string(10u << 20, 'x'))});
+    pf::CurlHttp http(pf::CurlHttp::Options{"", 1});
+    std::vector<Answer> answers;
+    auto keep = [&](const std::string& tag, const pf::HttpResponse& r) { answers.push_back({tag, r}); };
+    http.get(server.url("/silent"), "silent", keep);
+    collect(http, answers, 1);
+    http.get(server.url("/huge"), "huge", keep);
+    collect(http, answers, 2);
+    ASSERT_EQ(answers.size(), 2u);
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.tag);
+        EXPECT_FALSE(a.response.success);
+        EXPECT_TRUE(a.response.body.empty());
+    }
+    EXPECT_EQ(http.pending(), 0u);
+}
+
+TEST(CurlHttpTest, PlainHttpToAnotherMachineIsRefusedWithoutConnecting) {
+    pftest::LogCapture log;
+    pf::CurlHttp http;
+    std::vector<Answer> answers;
+    // 192.0.2.0/24 is reserved for documentation: nothing would answer, and nothing is tried.
+    http.get("http://192.0.2.1/torvel/x.php", "far", [&](const std::string& tag, const pf::HttpResponse& r) {
+        answers.push_back({tag, r});
+    });
+    http.poll();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].response.success);
+    EXPECT_EQ(answers[0].response.status, 0);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("plain http only to this machine"), std::string::npos);
+}
+
 TEST(CurlHttpTest, DestroyingWithARequestInFlightDropsIt) {
     LoopbackServer server({""});  // accepts and never answers
     bool called = false;

@@ -28,6 +28,11 @@ public:
     int GetPopUpResult() const { return m_iPopUpResult; }
     void DrawTitle();
     void DrawExitPopUp();
+    // Called by the online layer: after the user id was created, the first
+    // nickname (the device id's first 8 characters) goes to the server;
+    // after an unknown user's info download, the user id is created.
+    void UpdateNickName();
+    void OnConfirmUserID();
 
     // The update offer or the social-page popup is open.
     bool IsPopupOpen() const { return m_bUpdatePopUp != 0 || m_bFaceBookPopUp != 0; }

@@ -14,6 +14,16 @@ foreach(rumbolax_table ${RUMBOLAX_TABLES})
     COMMENT "Packaging ${rumbolax_table}.txt")
   list(APPEND rumbolax_table_outputs ${rumbolax_table_dst})
 endforeach()
+# The online settings (server base, contact address, social page).
+set(rumbolax_table_src ${CMAKE_CURRENT_LIST_DIR}/net_settings.json)
+set(rumbolax_table_dst ${RUMBOLAX_DATA_DIR}/net_settings.json)
+add_custom_command(OUTPUT ${rumbolax_table_dst}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${RUMBOLAX_DATA_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${rumbolax_table_src} ${rumbolax_table_dst}
+  DEPENDS ${rumbolax_table_src}
+  COMMENT "Packaging net_settings.json")
+list(APPEND rumbolax_table_outputs ${rumbolax_table_dst})
+
 add_custom_target(rumbolax_tables ALL DEPENDS ${rumbolax_table_outputs})
 
 foreach(rumbolax_consumer rumbolax rumbolax_tests)

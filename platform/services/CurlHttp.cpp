@@ -2,28 +2,37 @@
 
 #include <curl/curl.h>
 
+#include <mutex>
+
 #include "platform/Log.h"
+#include "platform/services/UrlPolicy.h"
 
 namespace pf {
 
-namespace {
-
-constexpr long kMaxRedirects = 5;
-
-bool isHttpUrl(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
-
-struct Transfer {
+struct CurlHttp::Transfer {
+    CURL* easy = nullptr;
+    std::string url;
+    std::string tag;
+    Callback done;
     std::string body;
     bool tooLarge = false;
-    const bool* stopping = nullptr;  // the owner's stop flag, guarded by `mutex`
-    std::mutex* mutex = nullptr;
+    char error[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+    }
 };
 
+struct CurlHttp::Answer {
+    std::unique_ptr<Transfer> transfer;
+    HttpResponse response;
+};
+
+namespace {
+
 size_t onBody(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<Transfer*>(user);
-    size_t bytes = size * count;
+    auto* transfer = static_cast<CurlHttp::Transfer*>(user);
+    const size_t bytes = size * count;
     if (transfer->body.size() + bytes > CurlHttp::kMaxBodyBytes) {
         transfer->tooLarge = true;
         return 0;  // makes curl fail the transfer
@@ -32,108 +41,99 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* transfer = static_cast<Transfer*>(user);
-    std::lock_guard<std::mutex> lock(*transfer->mutex);
-    return *transfer->stopping ? 1 : 0;  // non-zero aborts
-}
-
 }  // namespace
 
-CurlHttp::CurlHttp() {
+CurlHttp::CurlHttp() : CurlHttp(Options{}) {}
+
+CurlHttp::CurlHttp(Options options) : m_options(std::move(options)) {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    m_worker = std::thread([this] { run(); });
+    m_multi = curl_multi_init();
+    if (!m_multi) pf::log("CurlHttp: curl_multi_init failed; every request will fail");
 }
 
 CurlHttp::~CurlHttp() {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    m_worker.join();
+    for (const auto& transfer : m_active)
+        if (m_multi) curl_multi_remove_handle(m_multi, transfer->easy);
+    m_active.clear();
+    if (m_multi) curl_multi_cleanup(m_multi);
 }
 
 void CurlHttp::get(const std::string& url, const std::string& tag, Callback done) {
-    Job job{url, tag, std::move(done), {}};
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!isHttpUrl(url)) {
-        pf::log("CurlHttp: rejected \"%.200s\" (only http:// and https:// are fetched)", url.c_str());
-        m_done.push_back(std::move(job));  // answered as a failure on the next poll
+    auto transfer = std::make_unique<Transfer>();
+    transfer->url = url;
+    transfer->tag = tag;
+    transfer->done = std::move(done);
+    // Refused or unstartable requests are answered on the next poll, never from inside get().
+    if (!isFetchableUrl(url) || !m_multi || !(transfer->easy = curl_easy_init())) {
+        m_refused.push_back(std::move(transfer));
         return;
     }
-    m_todo.push_back(std::move(job));
-    m_wake.notify_one();
+    CURL* curl = transfer->easy;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!m_options.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, m_options.caFile.c_str());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, m_options.totalTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, transfer->error);
+    curl_easy_setopt(curl, CURLOPT_PRIVATE, transfer.get());
+    if (curl_multi_add_handle(m_multi, curl) != CURLM_OK) {
+        pf::log("CurlHttp: cannot start GET %.200s", url.c_str());
+        m_refused.push_back(std::move(transfer));
+        return;
+    }
+    m_active.push_back(std::move(transfer));
 }
 
 void CurlHttp::poll() {
-    std::vector<Job> done;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        done.swap(m_done);
-    }
-    // Without the lock: a callback may send the next request.
-    for (const Job& job : done)
-        if (job.done) job.done(job.tag, job.response);
-}
+    std::vector<Answer> answers;
+    for (auto& transfer : m_refused) answers.push_back({std::move(transfer), HttpResponse{}});
+    m_refused.clear();
 
-void CurlHttp::run() {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || !m_todo.empty(); });
-        if (m_stopping) return;
-        Job job = std::move(m_todo.front());
-        m_todo.pop_front();
-        lock.unlock();
-        job.response = fetch(job.url);
-        lock.lock();
-        m_done.push_back(std::move(job));
+    if (m_multi && !m_active.empty()) {
+        int running = 0;
+        curl_multi_perform(m_multi, &running);  // never waits
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(m_multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* easy = msg->easy_handle;
+            const CURLcode code = msg->data.result;
+            curl_multi_remove_handle(m_multi, easy);
+            Transfer* raw = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
+            long status = 0;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            for (auto it = m_active.begin(); it != m_active.end(); ++it) {
+                if (it->get() != raw) continue;
+                Answer answer{std::move(*it), HttpResponse{}};
+                m_active.erase(it);
+                answer.response.status = static_cast<int>(status);
+                if (code == CURLE_OK) {
+                    // Only 2xx counts as success; error pages keep their body for the log.
+                    answer.response.success = status >= 200 && status < 300;
+                    answer.response.body = std::move(answer.transfer->body);
+                } else {
+                    const Transfer& t = *answer.transfer;
+                    pf::log("CurlHttp: GET %.200s failed: %s", t.url.c_str(),
+                            t.tooLarge || code == CURLE_FILESIZE_EXCEEDED ? "answer larger than 4 MiB"
+                            : t.error[0]                                  ? t.error
+                                                                          : curl_easy_strerror(code));
+                }
+                answers.push_back(std::move(answer));
+                break;
+            }
+        }
     }
-}
-
-HttpResponse CurlHttp::fetch(const std::string& url) {
-    HttpResponse response;
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        pf::log("CurlHttp: curl_easy_init failed for %.200s", url.c_str());
-        return response;
-    }
-    Transfer transfer;
-    transfer.stopping = &m_stopping;
-    transfer.mutex = &m_mutex;
-    char error[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // timeouts without SIGALRM: we are not the main thread
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    CURLcode code = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-
-    response.status = static_cast<int>(status);
-    if (code != CURLE_OK) {
-        if (code != CURLE_ABORTED_BY_CALLBACK)
-            pf::log("CurlHttp: GET %.200s failed: %s", url.c_str(),
-                    transfer.tooLarge ? "answer larger than 4 MiB" : (error[0] ? error : curl_easy_strerror(code)));
-        return response;
-    }
-    // Error pages keep their body for the log; only 2xx counts as success.
-    response.success = status >= 200 && status < 300;
-    response.body = std::move(transfer.body);
-    return response;
+    // After the bookkeeping: a callback may send the next request.
+    for (Answer& answer : answers)
+        if (answer.transfer->done) answer.transfer->done(answer.transfer->tag, answer.response);
 }
 
 }  // namespace pf
