@@ -38,6 +38,11 @@ std::string loggable(const std::string& text) {
 }
 
 void logRequest(const httplib::Request& req, const httplib::Response& res) {
+    if (req.method.empty()) {
+        // Refused before it was read (a request line too long, a broken header).
+        pf::log("rumbolax-server: unreadable request %d", res.status);
+        return;
+    }
     const long long ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t_requestStart).count();
     const std::string fault = res.get_header_value(kFaultHeader);

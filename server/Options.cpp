@@ -23,7 +23,7 @@ bool parseNumber(const std::string& text, T& out, T min, T max) {
 const char* HelpText() {
     return "Usage: rumbolax-server [flags]\n"
            "The reference game server: the game's scripts and data files over HTTP.\n"
-           "  --port N        port to listen on (default 8080; 0 picks a free one)\n"
+           "  --port N        port to listen on (default 8480; 0 picks a free one)\n"
            "  --bind ADDR     address to listen on (default 127.0.0.1)\n"
            "  --db FILE       SQLite file of the players (default rumbolax-server.db; created)\n"
            "  --files DIR     folder of the data files (adv_96.txt, game_update.txt,\n"

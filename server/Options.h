@@ -12,7 +12,7 @@ namespace server {
 // How the server was started (the command-line flags).
 struct Options {
     std::string bind = "127.0.0.1";
-    int port = 8080;  // 0: any free port
+    int port = 8480;  // the packaged server address of the game; 0: any free port
     std::string db = "rumbolax-server.db";
     std::string files;         // folder of the data files; empty: none
     std::int64_t clock = 0;    // a fixed Unix time; 0: the system clock
