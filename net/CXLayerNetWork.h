@@ -10,6 +10,7 @@ class CXLayerNetWork : public pf::Layer {
 public:
     static constexpr int ID_TAG = 105;
 
+    void Initialize() {}  // run by the title right after it makes or finds the layer
     void ResetEnable();
     virtual void OnSendMessage(int type, int key, int value);
     virtual void OnSendMessage(int type, int key, const std::string& text);
