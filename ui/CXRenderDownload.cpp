@@ -141,9 +141,13 @@ void CXRenderDownload::DrawAdv() {
     const float size = shop ? kShopTextSize : kTitleTextSize;
     drawText(*text, shop ? kShopText : PVRTVec2(w + kTitleTextGap, kScreenH - kTitleTextRise), size);
 
+    if (!ShowsBonusLine()) return;
+    drawText(bonusLine(rewards()->m_iRewardValue[ID_REWARD_ADV]),
+             shop ? kShopBonus : PVRTVec2(w + kTitleTextGap, kScreenH - kTitleBonusRise), size);
+}
+
+bool CXRenderDownload::ShowsBonusLine() const {
     const CXGameReward* reward = rewards();
-    if (m_bAdvTapped || !reward || reward->GetReward(ID_REWARD_ADV)) return;
-    if (m_nAdvTick % kBlinkPeriod < kBlinkHidden) return;
-    drawText(bonusLine(reward->m_iRewardValue[ID_REWARD_ADV]), shop ? kShopBonus : PVRTVec2(w + kTitleTextGap, kScreenH - kTitleBonusRise),
-             size);
+    if (m_bAdvTapped || !reward || reward->GetReward(ID_REWARD_ADV)) return false;
+    return m_nAdvTick % kBlinkPeriod >= kBlinkHidden;
 }

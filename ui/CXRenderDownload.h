@@ -36,6 +36,9 @@ public:
     // The promoted game's store page, or "" when m_strAOS is not a package
     // token (logged): only a plain token goes into the address.
     std::string GetStoreAddress() const;
+    // The blinking bonus line is up this tick: no tap yet, bonus 1 not yet
+    // granted (also in an earlier run), and not in the line's dark ticks.
+    bool ShowsBonusLine() const;
     // Takes the picture (owned); null keeps the list inactive. A bitmap that
     // shows the texture already held only drops its wrapper.
     void SetPicture(_MyBitmap* bitmap);
