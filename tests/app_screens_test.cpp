@@ -89,7 +89,7 @@ Played play(const std::vector<unsigned>& wanted) {
 }
 
 TEST(Screens, LogoFadesTitleShowsAndLoadingScreensCarryTheirIndicators) {
-    const Played run = play({2, 50, 92, 95, 136});
+    const Played run = play({2, 50, 92, 95, 136, 140});
     // The logo over white, the picture in the middle.
     const Picture& logo = run.frames.at(50);
     EXPECT_EQ(logo.brightness(4, 4), 765);
@@ -102,6 +102,8 @@ TEST(Screens, LogoFadesTitleShowsAndLoadingScreensCarryTheirIndicators) {
     const Picture& title = run.frames.at(136);
     EXPECT_GT(title.mean(), 200.0);
     EXPECT_EQ(title.brightness(640, 20), 0);
+    // From its 30th frame a white flash fades over everything, the bars too.
+    EXPECT_GT(run.frames.at(140).brightness(640, 20), 400);
 
     // Both loading screens show the corner indicator on their first frame;
     // only the battle's has the centre panel with the stage label.
