@@ -100,6 +100,10 @@ std::string CXLayerNetWork::UrlEncode(const std::string& text) {
     return out;
 }
 
+std::string CXLayerNetWork::GetDataFolder() const {
+    return m_XSettings.m_strServerBase.empty() ? std::string() : m_XSettings.m_strServerBase + kDataFolder;
+}
+
 std::string CXLayerNetWork::GetAddress(int type, int key, int value, const std::string& text) const {
     const XRequest* request = findRequest(type);
     if (!request) return {};

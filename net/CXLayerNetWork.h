@@ -49,6 +49,8 @@ public:
     // After the connection alert nothing is waited for any more.
     void ResetLoading();
 
+    // The server's folder of data files (promotion list and picture, versions), or empty without a server.
+    std::string GetDataFolder() const;
     // The full address of a request, or empty for a type that sends nothing.
     std::string GetAddress(int type, int key, int value, const std::string& text) const;
     // The answer's body, or empty after a failure (which resets the loading

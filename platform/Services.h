@@ -92,6 +92,14 @@ public:
     // A texture from pixels under a key of the caller's choosing, uploaded
     // as given. A key already in use keeps its Texture, with the new pixels.
     virtual Texture* addBitmap(const std::string& key, const Bitmap& bitmap) = 0;
+    // A texture from an image file's bytes (a download) under the caller's
+    // key, premultiplied as addImage's; nullptr when they do not decode.
+    // Caches without a decoder refuse every image.
+    virtual Texture* addImageData(const std::string& key, const std::vector<unsigned char>& bytes) {
+        (void)key;
+        (void)bytes;
+        return nullptr;
+    }
     virtual void removeTexture(Texture* texture) = 0;
     virtual void removeAll() = 0;
 };

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "registry/CXDoors.h"
 #include "save/CXGameReward.h"
+#include "ui/CXRenderDownload.h"
 #include "render/CXBlendMode.h"
 #include "render/CXRender2D.h"
 #include "render/CXRenderFont.h"
@@ -83,12 +84,16 @@ CXSystemInitial::CXSystemInitial() {
     for (int i = 0; i < ID_FONT_MAX; ++i) m_pFont[i] = makeFont(i + 1);
     for (int i = 0; i < ID_LOADING_MAX; ++i) m_pLoading[i] = makeLoading(i);
     m_pSpriteManager = new CXSpriteManager();
+    m_pRenderDownload = new CXRenderDownload();
     m_pGameReward = new CXGameReward();
 }
 
 CXSystemInitial::~CXSystemInitial() {
     delete m_pGameReward;
     m_pGameReward = nullptr;
+    // Before the sprite manager: the picture is a texture of its own.
+    delete m_pRenderDownload;
+    m_pRenderDownload = nullptr;
     delete m_pSpriteManager;
     m_pSpriteManager = nullptr;
     for (_tVXSPRITE*& loading : m_pLoading) {

@@ -39,6 +39,6 @@ public:
     CXRenderFont* m_pFont[ID_FONT_MAX] = {};
     _tVXSPRITE* m_pLoading[ID_LOADING_MAX] = {};
     CXSpriteManager* m_pSpriteManager = nullptr;
-    CXRenderDownload* m_pRenderDownload = nullptr;  // not built yet: stays null
+    CXRenderDownload* m_pRenderDownload = nullptr;
     CXGameReward* m_pGameReward = nullptr;
 };

@@ -91,7 +91,7 @@ Played play(const std::vector<unsigned>& wanted) {
 }
 
 TEST(Screens, LogoFadesTitleShowsAndLoadingScreensCarryTheirIndicators) {
-    const Played run = play({2, 50, 92, 95, 140});
+    const Played run = play({2, 50, 92, 95, 136, 140});
     // The logo over white, the picture in the middle.
     const Picture& logo = run.frames.at(50);
     EXPECT_EQ(logo.brightness(4, 4), 765);
@@ -99,10 +99,13 @@ TEST(Screens, LogoFadesTitleShowsAndLoadingScreensCarryTheirIndicators) {
     // It opens black and fades out from frame 91.
     EXPECT_LT(run.frames.at(2).mean(), 100.0);
     EXPECT_LT(run.frames.at(95).mean(), run.frames.at(92).mean() - 20.0);
-    // The title is visible after its fade-in, with its black bars.
-    const Picture& title = run.frames.at(140);
+    // The title is visible after its fade-in, with its black bars (the
+    // frame before its white flash).
+    const Picture& title = run.frames.at(136);
     EXPECT_GT(title.mean(), 200.0);
     EXPECT_EQ(title.brightness(640, 20), 0);
+    // From its 30th frame a white flash fades over everything, the bars too.
+    EXPECT_GT(run.frames.at(140).brightness(640, 20), 400);
 
     // Both loading screens show the corner indicator on their first frame;
     // only the battle's has the centre panel with the stage label.

@@ -215,7 +215,7 @@ TEST_F(SharedResources, FontsShareTheGlyphLayoutAndLoadingImagesAreLoaded) {
     EXPECT_EQ(Initial().m_pLoading[1]->m_bLoaded, 1);
     EXPECT_NE(Initial().m_pSpriteManager, nullptr);
     EXPECT_NE(Initial().m_pGameReward, nullptr);
-    EXPECT_EQ(Initial().m_pRenderDownload, nullptr);
+    EXPECT_NE(Initial().m_pRenderDownload, nullptr);
 }
 
 TEST_F(SharedResources, DrawStringTintsOneCallAndScalesByPercent) {

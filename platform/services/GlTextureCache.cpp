@@ -52,6 +52,13 @@ Texture* GlTextureCache::addImage(const std::string& file) {
     return upload(file, bitmap, true);
 }
 
+Texture* GlTextureCache::addImageData(const std::string& key, const std::vector<unsigned char>& bytes) {
+    Bitmap bitmap;
+    if (!decode(bytes, key, bitmap)) return nullptr;
+    premultiply(bitmap);
+    return upload(key, bitmap, true);
+}
+
 Texture* GlTextureCache::addBitmap(const std::string& key, const Bitmap& bitmap) {
     if (bitmap.width <= 0 || bitmap.height <= 0 ||
         bitmap.rgba.size() != static_cast<size_t>(bitmap.width) * bitmap.height * 4) {

@@ -20,6 +20,7 @@ public:
 
     Texture* addImage(const std::string& file) override;
     Texture* addBitmap(const std::string& key, const Bitmap& bitmap) override;
+    Texture* addImageData(const std::string& key, const std::vector<unsigned char>& bytes) override;
     void removeTexture(Texture* texture) override;
     void removeAll() override;
 
