@@ -1,6 +1,5 @@
 #include "app/CXViewShop.h"
 
-
 #include "host/CXGameInBuy.h"
 #include "registry/CXDoors.h"
 #include "render/CXSprite.h"
@@ -35,6 +34,7 @@ void CXViewShop::Initialize() {
 }
 
 void CXViewShop::Release() {
+    if (CXRenderShopUI* shop = doors::ShopUI()) shop->Release();
     ReleaseSystems();
 }
 

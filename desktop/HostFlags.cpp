@@ -15,6 +15,15 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// "WxH" with both sides in [1, kMaxFrameSide].
+bool parseSize(const std::string& text, int& width, int& height) {
+    constexpr int kMaxFrameSide = 8192;
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    if (!parseNumber(text.substr(0, x), width) || !parseNumber(text.substr(x + 1), height)) return false;
+    return width >= 1 && height >= 1 && width <= kMaxFrameSide && height <= kMaxFrameSide;
+}
+
 bool parseScreenshot(const std::string& text, pf::Screenshot& out) {
     const size_t colon = text.find(':');
     if (colon == std::string::npos || colon + 1 >= text.size()) return false;
@@ -61,6 +70,14 @@ const char* HostUsage() {
            "  --save-dir DIR         writable folder for the save files\n"
            "  --seed N               fixed salt for the random generator\n"
            "  --clock UNIX           start the clock at this Unix time; it advances 1/30 s a frame\n"
+           "  --record FILE          write every touch, key and focus event of the run with its frame, as a\n"
+           "                         script that --script replays (same --seed and --clock: the same trace)\n"
+           "  --size WxH             frame size in pixels (headless framebuffer or first window size; default\n"
+           "                         1280x720); the game plays the same at any size, a small one is cheaper\n"
+           "  --bot                  the bot plays every battle through the keys and touches a player uses;\n"
+           "                         the run ends shortly after the first stage is cleared or lost, and a\n"
+           "                         summary line (and \"bot\" in the status) tells how it went\n"
+           "  --bot-sheet FILE.png   with --bot: a contact sheet of frames along the run\n"
            "  --complete-purchases   every gem purchase the game requests is sold at once (no store on the desktop)\n"
            "  --battle STAGE         after start-up go straight to the battle on that stage (0-25, 0 is the first)\n"
            "                         with the saved hero and pet\n"
@@ -116,6 +133,18 @@ bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::st
             if (!value(flags.statusFile)) return false;
         } else if (flag == "--trace") {
             if (!value(flags.traceFile)) return false;
+        } else if (flag == "--record") {
+            if (!value(flags.recordFile)) return false;
+        } else if (flag == "--bot") {
+            flags.bot = true;
+        } else if (flag == "--bot-sheet") {
+            if (!value(flags.botSheet)) return false;
+        } else if (flag == "--size") {
+            if (!value(v)) return false;
+            if (!parseSize(v, flags.run.frameWidth, flags.run.frameHeight)) {
+                error = "--size needs WIDTHxHEIGHT (1 to 8192 each), got '" + v + "'";
+                return false;
+            }
         } else if (flag == "--data") {
             if (!value(flags.run.dataDir)) return false;
         } else if (flag == "--save-dir") {
@@ -146,6 +175,10 @@ bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::st
     }
     if (!battleGiven && (battle.m_iHero != XBattleStart::ID_KEEP || battle.m_iPet != XBattleStart::ID_KEEP)) {
         error = "--hero and --pet need --battle";
+        return false;
+    }
+    if (!flags.botSheet.empty() && !flags.bot) {
+        error = "--bot-sheet needs --bot";
         return false;
     }
     if (battleGiven) flags.battle = battle;

@@ -16,6 +16,9 @@ struct HostFlags {
     std::string scriptFile;
     std::string statusFile;
     std::string traceFile;  // one JSON line of the game per drawn frame
+    std::string recordFile;  // every input event of the run, as a script
+    bool bot = false;        // the bot plays the battle
+    std::string botSheet;    // contact sheet PNG of the bot's run
     std::optional<XBattleStart> battle;  // --battle, with --hero and --pet
     pf::RunOptions run;
 };

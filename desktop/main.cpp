@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
+#include "desktop/CXBotHost.h"
 #include "desktop/CXGameStatus.h"
 #include "platform/Backend.h"
 #include "desktop/DesktopHost.h"
@@ -33,20 +35,51 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    std::ofstream record;
+    if (!flags.recordFile.empty()) {
+        record.open(flags.recordFile, std::ios::binary | std::ios::trunc);
+        if (!record) {
+            std::fprintf(stderr, "rumbolax: cannot write record '%s'\n", flags.recordFile.c_str());
+            return 2;
+        }
+        record << "# recorded input: replay with --script and the same --seed and --clock\n";
+        flags.run.recordInput = [&record](const pf::ScriptEvent& event) {
+            record << pf::formatScriptEvent(event) << '\n';
+        };
+    }
+    std::unique_ptr<CXBotHost> bot;
+    if (flags.bot) {
+        bot = std::make_unique<CXBotHost>(flags.botSheet, flags.run.maxFrames);
+        flags.run.liveInput = [&bot](unsigned frame) { return bot->Input(frame); };
+    }
+
     // The status is taken after every frame, so the last one drawn is kept
     // even though the game is torn down when the run ends.
     nlohmann::json status;
     flags.run.afterFrame = [&](unsigned frame) {
+        if (trace.is_open()) trace << CollectGameTrace(frame).dump() << '\n';
+        if (bot) bot->AfterFrame(frame);
         if (!flags.statusFile.empty()) {
             status = CollectGameStatus();
             status["frames"] = frame + 1;
+            if (bot) status["bot"] = bot->Status();
         }
-        if (trace.is_open()) trace << CollectGameTrace(frame).dump() << '\n';
     };
 
     HostApp app(flags.battle);
     int code = flags.headless ? pf::runHeadless(app, flags.run) : pf::runDesktop(app, flags.run);
 
+    if (bot) {
+        for (const std::string& line : bot->Summary()) std::printf("%s\n", line.c_str());
+        if (!bot->WriteSheet()) code = code ? code : 1;
+    }
+    if (record.is_open()) {
+        record.close();
+        if (!record) {
+            std::fprintf(stderr, "rumbolax: cannot write record '%s'\n", flags.recordFile.c_str());
+            code = code ? code : 1;
+        }
+    }
     if (trace.is_open()) {
         trace.close();
         if (!trace) {

@@ -47,6 +47,7 @@ struct Services {
     std::unique_ptr<Clock> clock;
     std::unique_ptr<HostRuntime> host;
     std::unique_ptr<UrlOpener> urls;
+    std::unique_ptr<TextInput> textInput;
 };
 
 class Director {
@@ -63,6 +64,8 @@ public:
     Dialogs& dialogs() { return *m_services.dialogs; }
     Clock& clock() { return *m_services.clock; }
     HostRuntime& host() { return *m_services.host; }
+    // Null when the backend takes no keyboard text.
+    TextInput* textInput() { return m_services.textInput.get(); }
 
     // The GL view's frame size in device pixels (set by the backend).
     void setFrameSize(int width, int height);

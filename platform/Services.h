@@ -125,6 +125,36 @@ public:
     virtual void poll() {}
 };
 
+// Keyboard text for an edit box the game draws itself. While started, the
+// backend queues what the player types: committed text (UTF-8, as the
+// keyboard or the input method delivers it), the input method's text still
+// being composed (each event replaces the previous one; empty ends it),
+// backspace and return. The game takes the queue once per frame.
+struct TextInputEvent {
+    enum Kind { Text, Composition, Backspace, Return } kind = Text;
+    std::string text;  // Text and Composition
+};
+
+class TextInput {
+public:
+    virtual ~TextInput() = default;
+    // Starts taking text for a box at (x, y, w, h), design coordinates with
+    // y down (the input method places its candidates near it); a second
+    // start moves the box.
+    virtual void start(float x, float y, float w, float h);
+    // Stops taking text and drops what was not taken.
+    virtual void stop();
+    bool isActive() const { return m_active; }
+    // Backend side: one event; dropped while stopped.
+    void push(TextInputEvent event);
+    // Game side: the events since the last take, in order.
+    std::vector<TextInputEvent> take();
+
+private:
+    std::vector<TextInputEvent> m_events;
+    bool m_active = false;
+};
+
 // Wall clock: Unix seconds and the local calendar.
 class Clock {
 public:

@@ -166,9 +166,12 @@ TEST(GameFlow, ShopShowsItsLoadingScreenFirstAndStartLeadsToTheBattle) {
     EXPECT_EQ(toShop[shopFrame + 1].state, CXViewEntry::ID_STATE_RUNNING);
     EXPECT_EQ(toShop[shopFrame + 1].tick, 1u);
 
+    // Start opens the mission page; a tap on the zone already chosen starts it.
     const auto more = tap(shopFrame + 30, 1100, 620);
     script.insert(script.end(), more.begin(), more.end());
-    const auto toBattle = runGame(shopFrame + 80, script);
+    const auto zone = tap(shopFrame + 45, 300, 360);
+    script.insert(script.end(), zone.begin(), zone.end());
+    const auto toBattle = runGame(shopFrame + 95, script);
     EXPECT_EQ(toBattle.back().view, CXViewEntry::ID_VIEW_BATTLE);
 }
 

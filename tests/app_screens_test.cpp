@@ -69,11 +69,13 @@ Played play(const std::vector<unsigned>& wanted) {
     pf::RunOptions options;
     options.dataDir = RUMBOLAX_TEST_DATA_DIR;
     options.saveDir = saves.path();
-    options.maxFrames = 260;
+    options.maxFrames = 280;
     options.clock = 1700000000;
-    // Start on the title's 30th frame (after its fade-in), then the shop's.
+    // Start on the title's 30th frame (after its fade-in), then the shop's,
+    // then the first zone on the mission page.
     options.script = {{137, Kind::Began, 640, 475}, {138, Kind::Ended, 640, 475},
-                      {200, Kind::Began, 1100, 620}, {201, Kind::Ended, 1100, 620}};
+                      {200, Kind::Began, 1100, 620}, {201, Kind::Ended, 1100, 620},
+                      {215, Kind::Began, 300, 360},  {216, Kind::Ended, 300, 360}};
     options.afterFrame = [&](unsigned frame) {
         for (unsigned f : wanted)
             if (f == frame) run.frames[frame] = grab();

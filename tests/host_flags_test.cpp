@@ -33,6 +33,18 @@ TEST(HostFlagsTest, RunFlagsFillTheRunOptions) {
     EXPECT_EQ(flags.run.clock.value_or(0), 1700000000);
 }
 
+TEST(HostFlagsTest, BotRecordAndSizeFlags) {
+    HostFlags flags;
+    std::string error;
+    ASSERT_TRUE(parse({"--bot", "--bot-sheet", "sheet.png", "--record", "r.txt", "--size", "320x180"}, flags, error))
+        << error;
+    EXPECT_TRUE(flags.bot);
+    EXPECT_EQ(flags.botSheet, "sheet.png");
+    EXPECT_EQ(flags.recordFile, "r.txt");
+    EXPECT_EQ(flags.run.frameWidth, 320);
+    EXPECT_EQ(flags.run.frameHeight, 180);
+}
+
 TEST(HostFlagsTest, BadFlagsAreRefusedWithAMessage) {
     const struct {
         std::vector<const char*> args;
@@ -47,6 +59,12 @@ TEST(HostFlagsTest, BadFlagsAreRefusedWithAMessage) {
         {{"--screenshot", "5:"}, "--screenshot needs FRAME:FILE.png"},
         {{"--clock", "-1"}, "--clock needs a Unix time"},
         {{"--seed", "1x"}, "--seed needs a number"},
+        {{"--size", "320"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "0x180"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "8193x180"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "320x-1"}, "--size needs WIDTHxHEIGHT"},
+        {{"--record"}, "--record needs a value"},
+        {{"--bot-sheet", "s.png"}, "--bot-sheet needs --bot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/Backend.h"
 #include "platform/HeadlessGL.h"
 #include "platform/desktop/DesktopInput.h"
+#include "platform/services/DesktopServices.h"
 #include "platform_testing.h"
 
 namespace {
@@ -319,3 +321,59 @@ TEST_F(DesktopInputTest, KeysAndControllerButtonsHoldTheirControlsAsTouches) {
 }
 
 }  // namespace
+
+TEST_F(DesktopInputTest, TypingGoesToTheTextInputOnlyWhileItIsStarted) {
+    Director::get().services().textInput = std::make_unique<pf::SdlTextInput>();
+    pf::TextInput& text = *Director::get().textInput();
+    const auto typed = [&](const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+        input->handle(e);
+    };
+    const auto composing = [&](const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTEDITING;
+        std::snprintf(e.edit.text, sizeof e.edit.text, "%s", utf8);
+        input->handle(e);
+    };
+    const auto key = [&](SDL_Keycode sym, Uint32 type = SDL_KEYDOWN) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        input->handle(e);
+    };
+    typed("a");  // not started: nothing is kept
+    key(SDLK_BACKSPACE);
+    EXPECT_TRUE(text.take().empty());
+
+    text.start(360, 430, 300, 50);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    composing("ㅎ");
+    composing("한");
+    typed("한");
+    typed("d");
+    key(SDLK_d);  // the key of a typed letter holds no control while typing
+    key(SDLK_d, SDL_KEYUP);
+    key(SDLK_BACKSPACE);
+    key(SDLK_RETURN);
+    const std::vector<pf::TextInputEvent> events = text.take();
+    using K = pf::TextInputEvent;
+    ASSERT_EQ(events.size(), 6u);
+    const K expected[] = {{K::Composition, "ㅎ"}, {K::Composition, "한"}, {K::Text, "한"},
+                          {K::Text, "d"},         {K::Backspace, ""},    {K::Return, ""}};
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(events[i].text, expected[i].text) << i;
+    }
+    EXPECT_TRUE(seen.empty());
+    // Escape stays the back key while typing.
+    key(SDLK_ESCAPE);
+    key(SDLK_ESCAPE, SDL_KEYUP);
+    EXPECT_FALSE(keys.empty());
+
+    text.stop();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    typed("x");
+    EXPECT_TRUE(text.take().empty());
+}

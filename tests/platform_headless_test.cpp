@@ -59,6 +59,33 @@ TEST(ScriptTest, ParsesEventsCommentsAndBlankLines) {
     EXPECT_EQ(events[8].key, pf::HostKey::PadStart);
 }
 
+TEST(ScriptTest, TypedTextKeepsItsSpacesAndBytes) {
+    const std::string text =
+        "3 text  two words \n"  // one space separates; the rest is typed, spaces included
+        "4 text 닉네임\r\n"
+        "5 compose ㄴ\n"
+        "6 compose\n"  // the composition ends
+        "7 backspace\n"
+        "8 return\n";
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(pf::parseScript(text, events, error)) << error;
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].kind, ScriptEvent::Text);
+    EXPECT_EQ(events[0].text, " two words ");
+    EXPECT_EQ(events[1].text, "닉네임");
+    EXPECT_EQ(events[2].kind, ScriptEvent::Compose);
+    EXPECT_EQ(events[2].text, "ㄴ");
+    EXPECT_EQ(events[3].text, "");
+    EXPECT_EQ(events[4].kind, ScriptEvent::Backspace);
+    EXPECT_EQ(events[5].kind, ScriptEvent::Return);
+
+    for (const char* bad : {"3 text", "3 backspace 1 2", "3 return now"}) {
+        EXPECT_FALSE(pf::parseScript(bad, events, error)) << bad;
+        EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    }
+}
+
 TEST(ScriptTest, BadLineIsNamedByNumber) {
     const struct {
         const char* line;
@@ -219,6 +246,108 @@ TEST(HeadlessRunTest, ScriptTouchesArriveInDesignCoordinatesAtTheirFrame) {
     ASSERT_EQ(app.ended.size(), 1u);
     EXPECT_EQ(app.keysPressed, (std::vector<int>{pf::kKeyBack}));
     EXPECT_EQ(app.keysReleased, (std::vector<int>{pf::kKeyBack}));
+}
+
+TEST(ScriptTest, FormattedEventsReadBackTheSame) {
+    // Every kind, with positions whose floats need all nine digits.
+    const std::string text =
+        "0 began 100.333336 0.1 3\n"
+        "2 moved 1279.99988 719.5 1000\n"
+        "2 ended 0 0 0\n"
+        "3 cancelled 640 -12.25 7\n"
+        "4 back\n"
+        "5 background\n"
+        "5 foreground\n"
+        "6 keydown pad_start\n"
+        "9 keyup stick_right\n";
+    const std::vector<ScriptEvent> events = script(text);
+    ASSERT_EQ(events.size(), 9u);
+    std::string written;
+    for (const ScriptEvent& e : events) written += pf::formatScriptEvent(e) + "\n";
+    const std::vector<ScriptEvent> again = script(written);
+    ASSERT_EQ(again.size(), events.size()) << written;
+    for (size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(written);
+        EXPECT_EQ(again[i].frame, events[i].frame);
+        EXPECT_EQ(again[i].kind, events[i].kind);
+        EXPECT_EQ(again[i].x, events[i].x);  // bit for bit
+        EXPECT_EQ(again[i].y, events[i].y);
+        EXPECT_EQ(again[i].touchId, events[i].touchId);
+        if (events[i].kind == ScriptEvent::KeyDown || events[i].kind == ScriptEvent::KeyUp) {
+            EXPECT_EQ(again[i].key, events[i].key);
+        }
+    }
+}
+
+// What a test app saw of one run: each touch event as phase, frame, id, x, y.
+std::vector<std::string> touchLog(const std::string& scriptText, std::function<std::vector<ScriptEvent>(unsigned)> live,
+                                  std::vector<ScriptEvent>* recorded) {
+    pftest::TempDir dir;
+    TestApp app;
+    std::vector<std::string> log;
+    unsigned frame = 0;
+    auto keep = [&](const char* phase) {
+        return [&log, &frame, phase](const std::vector<pf::Touch>& touches) {
+            for (const pf::Touch& t : touches)
+                log.push_back(std::string(phase) + " " + std::to_string(frame) + " " + std::to_string(t.id) + " " +
+                              std::to_string(t.location.x) + " " + std::to_string(t.location.y));
+        };
+    };
+    app.onLaunch = [&] {
+        pf::TouchListener touches{keep("began"), keep("moved"), keep("ended"), keep("cancelled")};
+        Director::get().addTouchListener(app.layer, touches);
+    };
+    pf::RunOptions options;
+    options.dataDir = dir.path();
+    options.frameWidth = 320;
+    options.frameHeight = 180;
+    options.maxFrames = 8;
+    options.script = script(scriptText);
+    options.keyTouches = [] {
+        pf::KeyTouchMap map;
+        map.points[static_cast<int>(pf::HeldControl::Right)] = pf::Point{270, 630};
+        return map;
+    };
+    options.liveInput = std::move(live);
+    if (recorded) options.recordInput = [recorded](const ScriptEvent& e) { recorded->push_back(e); };
+    options.afterFrame = [&frame](unsigned f) { frame = f + 1; };
+    EXPECT_EQ(pf::runHeadless(app, options), 0);
+    return log;
+}
+
+TEST(HeadlessRunTest, LiveInputFollowsTheScriptAndTheRecordReplaysTheSameTouches) {
+    // The live player holds right from frame 2 to 5 and taps at frame 3.
+    auto live = [](unsigned frame) {
+        std::vector<ScriptEvent> out;
+        ScriptEvent e;
+        if (frame == 2 || frame == 5) {
+            e.kind = frame == 2 ? ScriptEvent::KeyDown : ScriptEvent::KeyUp;
+            e.key = pf::HostKey::Right;
+            out.push_back(e);
+        }
+        if (frame == 3) {
+            e.kind = ScriptEvent::Began;
+            e.x = 901.5f;
+            e.y = 77.25f;
+            e.touchId = 4;
+            out.push_back(e);
+        }
+        return out;
+    };
+    std::vector<ScriptEvent> recorded;
+    const std::vector<std::string> first = touchLog("3 began 10 20 1\n4 ended 10 20 1\n", live, &recorded);
+    // The script's touch comes before the live one of the same frame; each is stamped with its frame.
+    ASSERT_EQ(recorded.size(), 5u);
+    const unsigned frames[] = {2, 3, 3, 4, 5};
+    for (size_t i = 0; i < recorded.size(); ++i) EXPECT_EQ(recorded[i].frame, frames[i]) << i;
+    EXPECT_EQ(recorded[1].touchId, 1);
+    EXPECT_EQ(recorded[2].touchId, 4);
+
+    std::string text;
+    for (const ScriptEvent& e : recorded) text += pf::formatScriptEvent(e) + "\n";
+    EXPECT_EQ(touchLog(text, {}, nullptr), first) << text;
+    // The held key made touches of its own: begun, moved every frame, ended.
+    EXPECT_GE(first.size(), 7u);
 }
 
 TEST(HeadlessRunTest, BackgroundStopsFramesAndTheClockKeepsGoing) {

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kSheetBits = 32;  // slots that have a logged bit; the shop uses 21
 constexpr int kPopUpSheet = 15;  // ui_popup01: 0 panel, 1 OK / cancel, 2 close
 constexpr int kPopUpPanel = 0, kPopUpButtons = 1, kOkFrame = 0, kCancelFrame = 1;
 const PVRTVec2 kCentre(640.0f, 360.0f);
@@ -31,24 +30,6 @@ using shopmoney::kQuestionOk;
 const PVRTVec2 kButtonSize = shopmoney::kPopUpButtonSize;
 
 }  // namespace
-
-void CXRenderShopUI::DrawShopFrame(int slot, int anim, int frame, float x, float y, float scale) {
-    CXSprite* sprites = doors::Sprite();
-    _tVXSPRITE* sheet = sprites && slot >= 0 && slot < sprites->m_nAppend ? sprites->GetAppendSDF(slot) : nullptr;
-    if (!sheet) {
-        const unsigned bit = slot >= 0 && slot < kSheetBits ? 1u << slot : 0u;
-        if (bit && !(m_bSheetLogged & bit)) {
-            m_bSheetLogged |= bit;
-            pf::log("Warning: CXRenderShopUI: no sheet in slot %d, its pictures are not drawn", slot);
-        }
-        return;
-    }
-    XRenderDESC desc{};
-    desc.m_iSprite = anim;
-    desc.m_iFrame = frame;
-    // Skips an animation or frame the sheet lacks.
-    CXRender2D::DrawSpriteSDF(sheet, PVRTVec3(x, y, 0.0f), PVRTVec3(), PVRTVec3(scale, scale, 1.0f), &desc);
-}
 
 void CXRenderShopUI::DrawShopText(int font, const std::string& text, float x, float y, float size, PVRTVec3 colour,
                                   int align) {
@@ -68,7 +49,7 @@ void CXRenderShopUI::DrawShopBox(float x, float y, float w, float h, PVRTVec4 co
 
 void CXRenderShopUI::DrawShopQuestion(const std::string& text) {
     DrawShopBox(kCentre.x - kPanelW / 2, kCentre.y - kPanelH / 2, kPanelW, kPanelH, kPanelColour);
-    DrawShopFrame(kPopUpSheet, kPopUpPanel, 0, kCentre.x, kCentre.y, 1.0f);
+    DrawFrame(kPopUpSheet, kPopUpPanel, 0, kCentre.x, kCentre.y, 1.0f);
     DrawShopText(CXSystemInitial::ID_FONT_SYSTEM, text, kCentre.x, kTextY, kTextSize, kBrown, 1);
     struct Button {
         PVRTVec2 pos;
@@ -83,19 +64,19 @@ void CXRenderShopUI::DrawShopQuestion(const std::string& text) {
         const PVRTVec2 c(b.pos.x + kButtonSize.x / 2, b.pos.y + kButtonSize.y / 2);
         DrawShopBox(c.x - kButtonSize.x * s / 2, c.y - kButtonSize.y * s / 2, kButtonSize.x * s, kButtonSize.y * s,
                     b.colour);
-        DrawShopFrame(kPopUpSheet, kPopUpButtons, b.frame, c.x, c.y, s);
+        DrawFrame(kPopUpSheet, kPopUpButtons, b.frame, c.x, c.y, s);
         DrawShopText(CXSystemInitial::ID_FONT_SYSTEM, b.label, c.x, c.y, kButtonTextSize, kWhite, 1);
     }
 }
 
 void CXRenderShopUI::DrawShopNotice(const std::string& text) {
     DrawShopBox(kCentre.x - kPanelW / 2, kCentre.y - kPanelH / 2, kPanelW, kPanelH, kPanelColour);
-    DrawShopFrame(kPopUpSheet, kPopUpPanel, 0, kCentre.x, kCentre.y, 1.0f);
+    DrawFrame(kPopUpSheet, kPopUpPanel, 0, kCentre.x, kCentre.y, 1.0f);
     DrawShopText(CXSystemInitial::ID_FONT_SYSTEM, text, kCentre.x, kTextY, kTextSize, kBrown, 1);
     const float s = PressScale(ID_MONEY_NOTICE);
     const PVRTVec2 c(kNoticeOk.x + kButtonSize.x / 2, kNoticeOk.y + kButtonSize.y / 2);
     DrawShopBox(c.x - kButtonSize.x * s / 2, c.y - kButtonSize.y * s / 2, kButtonSize.x * s, kButtonSize.y * s,
                 kOkColour);
-    DrawShopFrame(kPopUpSheet, kPopUpButtons, kOkFrame, c.x, c.y, s);
+    DrawFrame(kPopUpSheet, kPopUpButtons, kOkFrame, c.x, c.y, s);
     DrawShopText(CXSystemInitial::ID_FONT_SYSTEM, "OK", c.x, c.y, kButtonTextSize, kWhite, 1);
 }

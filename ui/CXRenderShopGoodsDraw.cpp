@@ -58,7 +58,7 @@ void CXRenderShopUI::DrawGoodsList(const XShopGoods& goods) {
         DrawShopText(kSystemFont, tabs[tab], kTabPos[tab].x + kTabSize.x / 2, kTabPos[tab].y + kTabSize.y / 2, 34.0f,
                      kWhite, kAlignCentre);
     }
-    DrawShopFrame(kPieces, kCloseAnim, 0, kListClose.x, kListClose.y, PressScale(ID_GOODS_CLOSE));
+    DrawFrame(kPieces, kCloseAnim, 0, kListClose.x, kListClose.y, PressScale(ID_GOODS_CLOSE));
 
     CXRenderDevice::OnBeginClip(PVRTVec4(kListArea.x, kListArea.y, kListAreaSize.x, kListAreaSize.y));
     for (int n = 0; n < goods.nOrder; ++n) {
@@ -70,12 +70,12 @@ void CXRenderShopUI::DrawGoodsList(const XShopGoods& goods) {
             DrawShopBox(x - kMark, cardY - kMark, kCardSize.x + 2 * kMark, kCardSize.y + 2 * kMark,
                         info.*goods.pChosen == index ? kChosenColour : kCursorColour);
         DrawShopBox(x, cardY, kCardSize.x, kCardSize.y, kCardColour);
-        DrawShopFrame(kPieces, kCardAnim, goods.iCardFrame, x + kCardSize.x / 2, cardY + kCardSize.y / 2, 0.75f);
+        DrawFrame(kPieces, kCardAnim, goods.iCardFrame, x + kCardSize.x / 2, cardY + kCardSize.y / 2, 0.75f);
         const float spriteScale = PressScale(ID_GOODS_CARD + n);
         if (goods.bSheetPerRecord)
-            DrawShopFrame(goods.iSheet + index, 0, 0, x + kCardSize.x / 2, kSpriteY, spriteScale);
+            DrawFrame(goods.iSheet + index, 0, 0, x + kCardSize.x / 2, kSpriteY, spriteScale);
         else
-            DrawShopFrame(goods.iSheet, index + 1, 0, x + kCardSize.x / 2, kSpriteY, spriteScale);
+            DrawFrame(goods.iSheet, index + 1, 0, x + kCardSize.x / 2, kSpriteY, spriteScale);
         DrawShopText(kSystemFont, goods.pText(index, language).strName, x + kCardSize.x / 2, cardY + kCardNameY,
                      kNameSize, kBrown, kAlignCentre);
 
@@ -89,7 +89,7 @@ void CXRenderShopUI::DrawGoodsList(const XShopGoods& goods) {
                          kWhite, kAlignCentre);
         } else {
             const XShopPrice price = goods.pPrice[index];
-            DrawShopFrame(kPieces, kIconAnim, priceIcon(price), bx + 30.0f, cy, 0.7f);
+            DrawFrame(kPieces, kIconAnim, priceIcon(price), bx + 30.0f, cy, 0.7f);
             DrawShopText(kPriceFont, CXSystemFiles::GetComma(priceAmount(price)), cx + 15.0f, cy, kPriceSize, kWhite,
                          kAlignCentre);
         }
@@ -102,11 +102,11 @@ void CXRenderShopUI::DrawGoodsLevelup(const XShopGoods& goods) {
     if (!goods.HasRecord(index)) return;
     DrawShopBox(0.0f, 0.0f, 1280.0f, 720.0f, kShade);
     DrawShopBox(kWindowX, kWindowY, kWindowW, kWindowH, kWindowColour);
-    DrawShopFrame(kPieces, kCloseAnim, 0, kLevelupClose.x, kLevelupClose.y, PressScale(ID_GOODS_CLOSE));
+    DrawFrame(kPieces, kCloseAnim, 0, kLevelupClose.x, kLevelupClose.y, PressScale(ID_GOODS_CLOSE));
     if (goods.bSheetPerRecord)
-        DrawShopFrame(goods.iSheet + index, 0, 0, kWindowSpriteX, kWindowSpriteY, kWindowSpriteScale);
+        DrawFrame(goods.iSheet + index, 0, 0, kWindowSpriteX, kWindowSpriteY, kWindowSpriteScale);
     else
-        DrawShopFrame(goods.iSheet, index + 1, 0, kWindowSpriteX, kWindowSpriteY, kWindowSpriteScale);
+        DrawFrame(goods.iSheet, index + 1, 0, kWindowSpriteX, kWindowSpriteY, kWindowSpriteScale);
     const XTextPair& text = goods.pText(index, GetCurrentLanguage());
     DrawShopText(kSystemFont, text.strName, kWindowTextX, kNameY, 34.0f, kBrown, kAlignLeft);
     DrawShopText(kSystemFont, text.strDesc, kWindowTextX, kDescY, kDescSize, kBrown, kAlignLeft);
@@ -116,7 +116,7 @@ void CXRenderShopUI::DrawGoodsLevelup(const XShopGoods& goods) {
         const PVRTVec2 at = goods.vBuyButton, size = goods.vBuyButtonSize;
         const float s = PressScale(ID_GOODS_BUY);
         DrawShopBox(at.x + size.x * (1 - s) / 2, at.y + size.y * (1 - s) / 2, size.x * s, size.y * s, kBuyColour);
-        DrawShopFrame(kPieces, kIconAnim, priceIcon(price), at.x + 25.0f, at.y + size.y / 2, 0.7f);
+        DrawFrame(kPieces, kIconAnim, priceIcon(price), at.x + 25.0f, at.y + size.y / 2, 0.7f);
         DrawShopText(kPriceFont, CXSystemFiles::GetComma(priceAmount(price)), at.x + size.x / 2 + 15.0f,
                      at.y + size.y / 2, kPriceSize, kWhite, kAlignCentre);
         return;
@@ -134,7 +134,7 @@ void CXRenderShopUI::DrawGoodsLevelup(const XShopGoods& goods) {
         const float s = PressScale(ID_GOODS_STAT + st);
         const PVRTVec2 at = stat.vButton, size = stat.vButtonSize;
         DrawShopBox(at.x + size.x * (1 - s) / 2, at.y + size.y * (1 - s) / 2, size.x * s, size.y * s, kSelectColour);
-        DrawShopFrame(kPieces, kIconAnim, kCoinIcon, at.x + 25.0f, cy, 0.7f);
+        DrawFrame(kPieces, kIconAnim, kCoinIcon, at.x + 25.0f, cy, 0.7f);
         DrawShopText(kPriceFont, CXSystemFiles::GetComma(GetCostUpgrade(stat.iCostKind, index)),
                      at.x + size.x / 2 + 15.0f, cy, 40.0f, kWhite, kAlignCentre);
     }

@@ -30,8 +30,9 @@ constexpr float kScrollMax = 210.0f;
 constexpr float kSpringHigh = -105.0f;  // the list springs back down to this
 constexpr float kSpringStep = 105.0f;
 
-// m_pDrag of the two lists.
-constexpr int kDragVelocity = 0, kDragTimer = 1, kDragCoasting = 2, kDragTap = 3;
+// The lists' drag state in m_pDrag: 0 and 1 are cleared by the frame off the main page,
+// 6 to 8 and 9 to 11 belong to the ranking and mission lists.
+constexpr int kDragVelocity = 2, kDragTimer = 3, kDragCoasting = 4, kDragTap = 5;
 
 void playWave(int id) {
     if (CXMusic* music = doors::Music()) music->PlayWave(id);

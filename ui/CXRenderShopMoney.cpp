@@ -31,10 +31,6 @@ void playWave(int id) {
     if (CXMusic* music = doors::Music()) music->PlayWave(id);
 }
 
-bool viewChanging(const CXViewEntry* view) {
-    return !view || view->IsNextView();
-}
-
 // The pack of an exchange popup, or nullptr (logged) outside 0..4.
 template <typename Pack, std::size_t N>
 const Pack* exchangePack(const Pack (&packs)[N], int pack) {
@@ -229,27 +225,6 @@ void CXRenderShopUI::TakeServerNotice() {
     if (notice.m_bShowMessage) OpenMessage(notice.m_strMessage);
     if (notice.m_bShowDailyBonus) m_bShowDailyBonus = 1;
     notice = XShopNotice();
-}
-
-void CXRenderShopUI::OnCheckHeart() {
-    CXGameServer* server = doors::GameServer();
-    if (!server || viewChanging(m_pView)) return;
-    const XUserInfo& info = server->m_XUserInfo;
-    if (info.m_iHeartTime != 0 || info.m_iHeart >= CXGameServer::ID_HEART_MAX) return;
-    server->OnSendMessage(CXGameServer::ID_SEND_UNIXTIME, 0, 0);
-    pf::log("ID_SEND_UNIXTIME %d %d \n", info.m_iHeart, info.m_iHeartTime);
-}
-
-void CXRenderShopUI::OnCheckTimer() {
-    CXGameServer* server = doors::GameServer();
-    if (!server || viewChanging(m_pView) || m_bHeartRequested) return;
-    const XUserInfo& info = server->m_XUserInfo;
-    if (info.m_iHeartTime == 0 || info.m_iHeart >= CXGameServer::ID_HEART_MAX ||
-        m_iNow - info.m_iHeartTime < CXGameServer::ID_HEART_SECONDS)
-        return;
-    server->OnSendMessage(CXGameServer::ID_GET_UNIXTIME, 0, 0);
-    m_bHeartRequested = 1;
-    pf::log("하트 증가 하자. ");
 }
 
 void CXRenderShopUI::SetSaleFlag(int flag) {

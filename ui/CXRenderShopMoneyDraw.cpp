@@ -51,7 +51,7 @@ void CXRenderShopUI::DrawBuyWindowBar(PVRTVec2 offset) {
     for (int i = 0; i < 3; ++i) {
         const float x = kBarX[i] + offset.x, y = kBarY + offset.y;
         DrawShopBox(x - kBarW / 2, y - kBarH / 2, kBarW, kBarH, kSlotColour);
-        DrawShopFrame(kPieces, kIconAnim, icons[i], x - kBarW / 2 + 28.0f, y, 0.9f);
+        DrawFrame(kPieces, kIconAnim, icons[i], x - kBarW / 2 + 28.0f, y, 0.9f);
         DrawShopText(kNumberFont, CXSystemFiles::GetComma(amounts[i]), x + 20.0f, y, kBarSize, kWhite, kAlignCentre);
     }
     const std::string timer = GetHeartTimerText();
@@ -60,7 +60,7 @@ void CXRenderShopUI::DrawBuyWindowBar(PVRTVec2 offset) {
 
 void CXRenderShopUI::DrawBuyWindowBackGnd() {
     DrawShopBox(kWindowX, kWindowY, kWindowW, kWindowH, kWindowColour);
-    DrawShopFrame(kWindowSheet, 0, 0, 640.0f, 360.0f, 1.0f);
+    DrawFrame(kWindowSheet, 0, 0, 640.0f, 360.0f, 1.0f);
 }
 
 void CXRenderShopUI::DrawBuyWindowLabel() {
@@ -76,7 +76,7 @@ void CXRenderShopUI::DrawBuyWindowLabel() {
         DrawShopText(kSystemFont, labels[tab], at.x + size.x / 2, at.y + size.y / 2, kTabTextSize, kWhite,
                      kAlignCentre);
     }
-    DrawShopFrame(kPieces, kCloseAnim, 0, shopmoney::kClose.x, shopmoney::kClose.y, PressScale(ID_GOODS_CLOSE));
+    DrawFrame(kPieces, kCloseAnim, 0, shopmoney::kClose.x, shopmoney::kClose.y, PressScale(ID_GOODS_CLOSE));
 }
 
 void CXRenderShopUI::DrawPackCards(int page) {
@@ -97,13 +97,13 @@ void CXRenderShopUI::DrawPackCards(int page) {
             amount = shopmoney::kHeartPacks[pack].iHearts;
             price = CXSystemFiles::ToString(shopmoney::kHeartPacks[pack].iPrice);
         }
-        DrawShopFrame(kPieces, kIconAnim, icon, cx, kPackY + 110.0f, 2.0f * s);
+        DrawFrame(kPieces, kIconAnim, icon, cx, kPackY + 110.0f, 2.0f * s);
         DrawShopText(kNumberFont, CXSystemFiles::GetComma(amount), cx, kPackY + 220.0f, kAmountSize * s, kWhite,
                      kAlignCentre);
         // The gold and heart packs cost gems; the gem packs cost what the store asks.
         DrawShopBox(x + 15.0f, kPackY + kPackH - 80.0f, w - 30.0f, 60.0f, kPriceColour);
         if (!price.empty()) {
-            DrawShopFrame(kPieces, kIconAnim, kGemIcon, x + 45.0f, kPackY + kPackH - 50.0f, 0.7f);
+            DrawFrame(kPieces, kIconAnim, kGemIcon, x + 45.0f, kPackY + kPackH - 50.0f, 0.7f);
             DrawShopText(kNumberFont, price, cx + 15.0f, kPackY + kPackH - 50.0f, kPriceSize, kWhite, kAlignCentre);
         } else {
             DrawShopText(kSystemFont, "BUY", cx, kPackY + kPackH - 50.0f, 30.0f, kWhite, kAlignCentre);

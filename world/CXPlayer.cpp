@@ -130,7 +130,7 @@ void CXPlayer::Initialize() {
     if (m_iListType == CXObjManager::ID_LIST_ENEMY && m_pXStatePlayer) {
         const CXRenderCamera* camera = doors::Camera();
         m_pXTarget = camera ? camera->m_pXTarget : nullptr;
-        if (m_pXStatePlayer->Attack > 0) m_pAttackTick = std::make_unique<int[]>(m_pXStatePlayer->Attack);
+        CreateAttackTick();  // one timer per attack of the record, at most three
     }
     if (m_iListType == CXObjManager::ID_LIST_HERO && m_pXStatePlayer) {
         CXGameServer* server = doors::GameServer();

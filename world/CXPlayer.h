@@ -80,8 +80,6 @@ public:
     void GetFullHP(float& full);
     // The hero's buttons and tap from this frame's touches, then steering and jumps.
     void OnMoveControl();
-    // Enemy decisions; sets stop when it moved the enemy itself this frame.
-    void OnMoveAI(int& stop);
     // The hero's walk-out to the exit door after a clear; sets stop while it runs.
     void OnMoveScene(int& stop);
     // The jump model: one frame of rise or fall; step in degrees.
@@ -117,6 +115,25 @@ public:
     void ResetCollideTarget(int which, CXObj* box);
     // Frames of the hurt window and the hit flash for this character.
     int HurtLimit() const;
+
+    // Enemy behaviour (CXPlayerEnemy.cpp).
+    // Attack motions are 10 + the attack index, and 13 on loops forever:
+    // an enemy uses at most this many attacks of its record.
+    static constexpr int kEnemyAttackMax = 3;
+    // Walking, patrols, the window around the hero and the attack choice;
+    // called by OnMove for every character, acts for enemies only. Sets
+    // stop when the enemy's movement for this frame is done.
+    void OnMoveAI(int& stop);
+    // The fly-in's end and landing, the climb's bounds, the attack timers;
+    // the first step of OnCheck after its effects, enemies only.
+    void OnTypeAI();
+    // The shots and sounds of the attack frames (CXPlayerEnemyWeapon.cpp).
+    void OnEnemyWeapon();
+    // The drop when the death show ends: a boss's coin fountain, or now
+    // and then an item for the hero.
+    void CreateItems();
+    // One zeroed timer per attack of the record, at most kEnemyAttackMax.
+    void CreateAttackTick();
 
     float m_fSpeed = 0.0f;      // walking speed per frame
     float m_fJumpSpeed = 0.0f;  // jump speed magnitude
@@ -189,4 +206,7 @@ public:
     CXObj* m_pXGuard = nullptr;     // removed with the character
     CXObj* m_pXPet = nullptr;       // removed with the hero
     CXObj* m_pXShadow = nullptr;    // removed with the character
+
+    int m_nAttackTick = 0;   // timers in m_pAttackTick
+    int m_iTypeAIStart = 0;  // m_iTypeAI when this update began (the fly-in's landing)
 };

@@ -405,6 +405,8 @@ void CXPlayer::ReleaseMotion(CXObj* killer) {
         }
     }
     PlayWave(HurtSound(*this));
+    // The drop ends the death show.
+    CreateItems();
 }
 
 void CXPlayer::OnDeactiveFx(CXObj* killer) {

@@ -89,6 +89,8 @@ int CXPlayer::HurtLimit() const {
 
 void CXPlayer::OnCheck() {
     OnCreateFx();
+    // Enemy decisions that follow the move: the fly-in's landing, the climb, the attack timers.
+    OnTypeAI();
 
     // A fresh hurt window follows every knock-back.
     if (m_fKnockBack != 0.0f) {

@@ -287,9 +287,6 @@ void CXPlayer::OnMoveControl() {
     SetAttackPower();
 }
 
-// Enemy decisions come with the enemy behaviour.
-void CXPlayer::OnMoveAI(int&) {}
-
 void CXPlayer::OnMoveScene(int& stop) {
     if (!m_bPlayer) return;
     const CXStageManager* stage = doors::StageManager();

@@ -31,6 +31,12 @@ constexpr SdlButton kSdlButtons[] = {
 
 }  // namespace
 
+DesktopInput::DesktopInput(SDL_Window* window, AppDelegate& app, KeyTouchSource keyTouches)
+    : m_window(window), m_app(app), m_keys(std::move(keyTouches)) {
+    // SDL starts with text input on; the game turns it on for its edit box only.
+    SDL_StopTextInput();
+}
+
 DesktopInput::~DesktopInput() {
     for (SDL_GameController* controller : m_controllers) SDL_GameControllerClose(controller);
 }
@@ -80,6 +86,12 @@ bool DesktopInput::handle(const SDL_Event& event) {
         case SDL_KEYUP:
             onKey(event.key);
             break;
+        case SDL_TEXTINPUT:
+            pushText({TextInputEvent::Text, event.text.text});
+            break;
+        case SDL_TEXTEDITING:
+            pushText({TextInputEvent::Composition, event.edit.text});
+            break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
@@ -107,6 +119,7 @@ void DesktopInput::onKey(const SDL_KeyboardEvent& event) {
     const bool down = event.type == SDL_KEYDOWN;
     const SDL_Keycode sym = event.keysym.sym;
     if (sym == SDLK_AC_BACK) {
+        if (down) record(ScriptEvent::Back);
         Director::get().dispatchKey(down, kKeyBack);
         return;
     }
@@ -119,12 +132,22 @@ void DesktopInput::onKey(const SDL_KeyboardEvent& event) {
         m_screenshotRequested = true;
         return;
     }
+    if (TextInput* text = Director::get().textInput(); text && text->isActive()) {
+        // Typing: the editing keys go to the box, the letters come as text.
+        if (!down) return;
+        if (sym == SDLK_BACKSPACE) pushText({TextInputEvent::Backspace, {}});
+        else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) pushText({TextInputEvent::Return, {}});
+        if (sym != SDLK_ESCAPE) return;
+    }
     for (const SdlKey& k : kSdlKeys) {
         if (k.sym != sym) continue;
-        if (down) m_keys.keyDown(k.key);
-        else m_keys.keyUp(k.key);
+        key(k.key, down);
         return;
     }
+}
+
+void DesktopInput::pushText(TextInputEvent event) {
+    if (TextInput* text = Director::get().textInput()) text->push(std::move(event));
 }
 
 void DesktopInput::onController(const SDL_Event& event) {
@@ -141,7 +164,7 @@ void DesktopInput::onController(const SDL_Event& event) {
             SDL_GameControllerClose(*found);
             m_controllers.erase(found);
             // What it held is let go.
-            for (const SdlButton& b : kSdlButtons) m_keys.keyUp(b.key);
+            for (const SdlButton& b : kSdlButtons) key(b.key, false);
             onStick(0);
             return;
         }
@@ -151,18 +174,73 @@ void DesktopInput::onController(const SDL_Event& event) {
         default:
             for (const SdlButton& b : kSdlButtons) {
                 if (b.button != event.cbutton.button) continue;
-                if (event.type == SDL_CONTROLLERBUTTONDOWN) m_keys.keyDown(b.key);
-                else m_keys.keyUp(b.key);
+                key(b.key, event.type == SDL_CONTROLLERBUTTONDOWN);
             }
             return;
     }
 }
 
 void DesktopInput::onStick(Sint16 value) {
-    if (value < -kStickDeadZone) m_keys.keyDown(HostKey::StickLeft);
-    else m_keys.keyUp(HostKey::StickLeft);
-    if (value > kStickDeadZone) m_keys.keyDown(HostKey::StickRight);
-    else m_keys.keyUp(HostKey::StickRight);
+    // Only changes count: the stick reports every small motion.
+    const bool held[2] = {value < -kStickDeadZone, value > kStickDeadZone};
+    const HostKey keys[2] = {HostKey::StickLeft, HostKey::StickRight};
+    for (int i = 0; i < 2; ++i) {
+        if (held[i] == m_stick[i]) continue;
+        m_stick[i] = held[i];
+        key(keys[i], held[i]);
+    }
+}
+
+void DesktopInput::key(HostKey key, bool down) {
+    record(down ? ScriptEvent::KeyDown : ScriptEvent::KeyUp, key);
+    if (down) m_keys.keyDown(key);
+    else m_keys.keyUp(key);
+}
+
+void DesktopInput::dispatchTouch(TouchPhase phase, const Director::RawTouch& touch) {
+    static constexpr ScriptEvent::Kind kKindOf[] = {ScriptEvent::Began, ScriptEvent::Moved, ScriptEvent::Ended,
+                                                    ScriptEvent::Cancelled};
+    recordTouch(kKindOf[static_cast<int>(phase)], touch);
+    Director::get().dispatchTouches(phase, {touch});
+}
+
+void DesktopInput::recordTouch(ScriptEvent::Kind kind, const Director::RawTouch& touch) {
+    const Director& director = Director::get();
+    // Design coordinates as the director works them out, y kept pointing down.
+    record(kind, HostKey::Left, touch.x * director.designWidth() / static_cast<float>(director.frameWidth()),
+           touch.y * director.designHeight() / static_cast<float>(director.frameHeight()), touch.id);
+}
+
+void DesktopInput::record(ScriptEvent::Kind kind, HostKey key, float x, float y, int id) {
+    if (!m_recorder) return;
+    ScriptEvent event;
+    event.kind = kind;
+    event.key = key;
+    event.x = x;
+    event.y = y;
+    event.touchId = id;
+    m_recorder(event);
+}
+
+void DesktopInput::play(const ScriptEvent& event) {
+    switch (event.kind) {
+        case ScriptEvent::KeyDown: key(event.key, true); return;
+        case ScriptEvent::KeyUp: key(event.key, false); return;
+        case ScriptEvent::Back:
+            record(ScriptEvent::Back);
+            Director::get().dispatchKey(true, kKeyBack);
+            Director::get().dispatchKey(false, kKeyBack);
+            return;
+        case ScriptEvent::Background: enterBackground(); return;
+        case ScriptEvent::Foreground: enterForeground(); return;
+        default: break;
+    }
+    const Director& director = Director::get();
+    const Director::RawTouch touch{event.touchId, event.x * director.frameWidth() / director.designWidth(),
+                                   event.y * director.frameHeight() / director.designHeight()};
+    static constexpr TouchPhase kPhaseOf[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended,
+                                              TouchPhase::Cancelled};
+    dispatchTouch(kPhaseOf[event.kind], touch);
 }
 
 void DesktopInput::onMouse(TouchPhase phase, int x, int y) {
@@ -173,7 +251,7 @@ void DesktopInput::onMouse(TouchPhase phase, int x, int y) {
     m_mouse = {kMouseTouchId, static_cast<float>(x) * director.frameWidth() / std::max(windowW, 1),
                static_cast<float>(y) * director.frameHeight() / std::max(windowH, 1)};
     m_mouseDown = phase == TouchPhase::Began || phase == TouchPhase::Moved;
-    director.dispatchTouches(phase, {m_mouse});
+    dispatchTouch(phase, m_mouse);
 }
 
 int DesktopInput::freeFingerId() const {
@@ -197,7 +275,7 @@ void DesktopInput::onFinger(TouchPhase phase, const SDL_TouchFingerEvent& event)
     found->last.y = event.y * static_cast<float>(director.frameHeight());
     Director::RawTouch touch = found->last;
     if (phase == TouchPhase::Ended) m_fingers.erase(found);
-    director.dispatchTouches(phase, {touch});
+    dispatchTouch(phase, touch);
 }
 
 void DesktopInput::onWindow(const SDL_WindowEvent& event) {
@@ -226,6 +304,7 @@ void DesktopInput::cancelTouches() {
     m_mouseDown = false;
     m_mouseButtons = 0;
     m_fingers.clear();
+    for (const Director::RawTouch& touch : touches) recordTouch(ScriptEvent::Cancelled, touch);
     Director::get().dispatchTouches(TouchPhase::Cancelled, touches);
 }
 
@@ -233,12 +312,14 @@ void DesktopInput::enterBackground() {
     if (m_background) return;
     m_background = true;
     cancelTouches();
+    record(ScriptEvent::Background);
     m_app.applicationDidEnterBackground();
 }
 
 void DesktopInput::enterForeground() {
     if (!m_background) return;
     m_background = false;
+    record(ScriptEvent::Foreground);
     m_app.applicationWillEnterForeground();
 }
 

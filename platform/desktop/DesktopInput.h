@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
+#include "platform/Backend.h"
 #include "platform/Director.h"
 #include "platform/KeyTouches.h"
 
@@ -15,10 +17,12 @@ namespace pf {
 // ids from 1 up for as long as they are down. The game keys and any game
 // controller's d-pad, left stick, A, X and Start are held as virtual
 // touches (KeyTouches); F11 toggles fullscreen, F12 asks for a screenshot.
+// While the game takes keyboard text (Director::textInput), typed text, the
+// input method's composition, Backspace and Return go to it instead, and
+// only Escape still acts as a key.
 class DesktopInput {
 public:
-    DesktopInput(SDL_Window* window, AppDelegate& app, KeyTouchSource keyTouches = {})
-        : m_window(window), m_app(app), m_keys(std::move(keyTouches)) {}
+    DesktopInput(SDL_Window* window, AppDelegate& app, KeyTouchSource keyTouches = {});
     ~DesktopInput();
     DesktopInput(const DesktopInput&) = delete;
     DesktopInput& operator=(const DesktopInput&) = delete;
@@ -32,6 +36,12 @@ public:
     void onFrame() { m_keys.onFrame(); }
     // True once after F12 was pressed.
     bool takeScreenshotRequest();
+    // Every touch, key and focus event this input delivers goes to `recorder`
+    // as a script event (design coordinates, y down), frame left 0 for the
+    // caller to stamp.
+    void setRecorder(std::function<void(const ScriptEvent&)> recorder) { m_recorder = std::move(recorder); }
+    // Delivers a script event as if a device had made it (the bot in a window).
+    void play(const ScriptEvent& event);
 
 private:
     struct Finger {
@@ -43,12 +53,17 @@ private:
     void onFinger(TouchPhase phase, const SDL_TouchFingerEvent& event);
     void onWindow(const SDL_WindowEvent& event);
     void onKey(const SDL_KeyboardEvent& event);
+    void pushText(TextInputEvent event);
     void onController(const SDL_Event& event);
     void onStick(Sint16 value);
     void enterBackground();
     void enterForeground();
     void cancelTouches();
     int freeFingerId() const;
+    void key(HostKey key, bool down);
+    void dispatchTouch(TouchPhase phase, const Director::RawTouch& touch);
+    void recordTouch(ScriptEvent::Kind kind, const Director::RawTouch& touch);
+    void record(ScriptEvent::Kind kind, HostKey key = HostKey::Left, float x = 0.0f, float y = 0.0f, int id = 0);
 
     SDL_Window* m_window;
     AppDelegate& m_app;
@@ -60,6 +75,8 @@ private:
     bool m_mouseDown = false;   // a mouse touch is in progress
     bool m_background = false;
     bool m_screenshotRequested = false;
+    bool m_stick[2] = {};  // the left stick holds left, right
+    std::function<void(const ScriptEvent&)> m_recorder;
 };
 
 }  // namespace pf

@@ -93,6 +93,14 @@ int runDesktop(AppDelegate& app, const RunOptions& options) {
             code = 1;
         } else {
             DesktopInput input(w.window, app, options.keyTouches);
+            unsigned frame = 0;
+            // Device events arrive before the frame they precede.
+            if (options.recordInput)
+                input.setRecorder([&options, &frame](const ScriptEvent& event) {
+                    ScriptEvent stamped = event;
+                    stamped.frame = frame;
+                    options.recordInput(stamped);
+                });
             int width = 0, height = 0;
             SDL_GL_GetDrawableSize(w.window, &width, &height);
             const std::string saveDir = options.saveDir.empty() ? defaultSaveDir() : options.saveDir;
@@ -100,7 +108,6 @@ int runDesktop(AppDelegate& app, const RunOptions& options) {
             Director& director = Director::get();
             const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
             Uint64 nextFrame = SDL_GetPerformanceCounter();
-            unsigned frame = 0;
             bool open = code == 0;
             while (open && !director.endRequested() && (!options.maxFrames || frame < *options.maxFrames)) {
                 SDL_Event event;
@@ -127,6 +134,8 @@ int runDesktop(AppDelegate& app, const RunOptions& options) {
                        (!options.maxFrames || frame < *options.maxFrames);
                      nextFrame += step, ++frame) {
                     pollServices();
+                    if (options.liveInput)
+                        for (const ScriptEvent& event : options.liveInput(frame)) input.play(event);
                     input.onFrame();
                     glViewport(0, 0, director.frameWidth(), director.frameHeight());
                     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -109,6 +109,11 @@ void deliver(AppDelegate& app, KeyTouches& keys, std::vector<ScriptEvent>::const
         } else if (kind == ScriptEvent::Back) {
             director.dispatchKey(true, kKeyBack);
             director.dispatchKey(false, kKeyBack);
+        } else if (kind >= ScriptEvent::Text) {
+            static constexpr TextInputEvent::Kind kTyped[] = {TextInputEvent::Text, TextInputEvent::Composition,
+                                                             TextInputEvent::Backspace, TextInputEvent::Return};
+            if (TextInput* text = director.textInput())
+                text->push({kTyped[kind - ScriptEvent::Text], first->text});
         } else if (kind == ScriptEvent::Background) {
             keys.cancelAll();
             app.applicationDidEnterBackground();
@@ -148,10 +153,20 @@ int runHeadless(AppDelegate& app, const RunOptions& options) {
     auto next = script.cbegin();
     for (unsigned frame = 0; code == 0 && !director.endRequested() && (!options.maxFrames || frame < *options.maxFrames);
          ++frame) {
-        // Input of this frame.
+        // Input of this frame: the script's, then the live player's.
         auto end = std::find_if(next, script.cend(), [frame](const ScriptEvent& e) { return e.frame > frame; });
-        deliver(app, keys, std::find_if(next, end, [frame](const ScriptEvent& e) { return e.frame == frame; }), end);
+        std::vector<ScriptEvent> input(std::find_if(next, end, [frame](const ScriptEvent& e) { return e.frame == frame; }),
+                                       end);
         next = end;
+        if (options.liveInput) {
+            std::vector<ScriptEvent> live = options.liveInput(frame);
+            input.insert(input.end(), live.begin(), live.end());
+        }
+        for (ScriptEvent& event : input) {
+            event.frame = frame;
+            if (options.recordInput) options.recordInput(event);
+        }
+        deliver(app, keys, input.cbegin(), input.cend());
         keys.onFrame();  // held keys touch again
         // The answers that arrived since the last frame, then the frame itself;
         // neither while the timer is stopped (in the background).

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/Backend.h"
@@ -8,7 +9,9 @@ namespace pf {
 namespace {
 
 // What follows the event's name.
-enum class Args { Touch, None, Key };  // X Y [TOUCH_ID]; nothing or an unused X Y; a key name
+// X Y [TOUCH_ID]; nothing or an unused X Y; a key name; the rest of the line
+// (Text needs one); nothing at all.
+enum class Args { Touch, None, Key, Text, OptionalText, Nothing };
 
 struct KindName {
     const char* name;
@@ -21,7 +24,9 @@ constexpr KindName kKinds[] = {
     {"ended", ScriptEvent::Ended, Args::Touch},       {"cancelled", ScriptEvent::Cancelled, Args::Touch},
     {"back", ScriptEvent::Back, Args::None},          {"background", ScriptEvent::Background, Args::None},
     {"foreground", ScriptEvent::Foreground, Args::None}, {"keydown", ScriptEvent::KeyDown, Args::Key},
-    {"keyup", ScriptEvent::KeyUp, Args::Key},
+    {"keyup", ScriptEvent::KeyUp, Args::Key},         {"text", ScriptEvent::Text, Args::Text},
+    {"compose", ScriptEvent::Compose, Args::OptionalText}, {"backspace", ScriptEvent::Backspace, Args::Nothing},
+    {"return", ScriptEvent::Return, Args::Nothing},
 };
 
 // One line without its comment; false with `why` set when it is malformed.
@@ -43,6 +48,19 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
         return false;
     }
     event.kind = found->kind;
+    if (found->args == Args::Text || found->args == Args::OptionalText) {
+        // One space separates the name from the text; the rest is the text as typed.
+        std::string rest;
+        std::getline(in, rest);
+        if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+        while (!rest.empty() && rest.back() == '\r') rest.pop_back();
+        if (rest.empty() && found->args == Args::Text) {
+            why = "'text' needs the text typed";
+            return false;
+        }
+        event.text = rest;
+        return true;
+    }
     if (found->args == Args::Key) {
         std::string name;
         in >> name;
@@ -61,6 +79,7 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
             why = "bad touch id";
             return false;
         }
+    } else if (found->args == Args::Nothing) {
     } else if (!(in >> std::ws).eof() && !(in >> event.x >> event.y)) {
         // Keys and life events may carry a position like touches; it is unused.
         why = std::string("'") + found->name + "' takes no arguments or X Y";
@@ -94,6 +113,24 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
         out.push_back(event);
     }
     return true;
+}
+
+std::string formatScriptEvent(const ScriptEvent& event) {
+    const KindName* found = nullptr;
+    for (const KindName& k : kKinds)
+        if (k.kind == event.kind) found = &k;
+    if (!found) return {};  // every kind has a name; nothing else is written
+    std::string line = std::to_string(event.frame) + ' ' + found->name;
+    if (found->args == Args::Key) {
+        line += ' ';
+        line += hostKeyName(event.key);
+    } else if (found->args == Args::Touch) {
+        // Nine significant digits give back the same float.
+        char text[64];
+        std::snprintf(text, sizeof text, " %.9g %.9g %d", event.x, event.y, event.touchId);
+        line += text;
+    }
+    return line;
 }
 
 }  // namespace pf

@@ -23,6 +23,7 @@ Services makeDefaultServices(const std::string& dataDir, const std::string& save
     s.clock = std::make_unique<SystemClock>();
     s.host = std::make_unique<LoggingHostRuntime>();
     s.urls = std::make_unique<SdlUrlOpener>();
+    s.textInput = std::make_unique<SdlTextInput>();
     return s;
 }
 
@@ -41,6 +42,7 @@ Services makeHeadlessServices(const std::string& dataDir, const std::string& sav
         s.clock = std::make_unique<SystemClock>();
     s.host = std::make_unique<RecordingHostRuntime>();
     s.urls = std::make_unique<RecordingUrlOpener>();
+    s.textInput = std::make_unique<RecordingTextInput>();
     return s;
 }
 

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
+#include "platform/Director.h"
 #include "platform/Log.h"
 #include "platform/services/UrlPolicy.h"
 
@@ -25,6 +28,26 @@ void DesktopDialogs::poll() {
     cancelled.swap(m_cancelled);
     for (const InputDone& done : cancelled)
         if (done) done(false, std::string());
+}
+
+void SdlTextInput::start(float x, float y, float w, float h) {
+    TextInput::start(x, y, w, h);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    // Design pixels to window points, for the input method's candidates.
+    const Director& director = Director::get();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    int windowW = director.frameWidth(), windowH = director.frameHeight();
+    if (window) SDL_GetWindowSize(window, &windowW, &windowH);
+    const float sx = static_cast<float>(windowW) / std::max(director.designWidth(), 1.0f);
+    const float sy = static_cast<float>(windowH) / std::max(director.designHeight(), 1.0f);
+    SDL_Rect rect{static_cast<int>(x * sx), static_cast<int>(y * sy), static_cast<int>(w * sx), static_cast<int>(h * sy)};
+    SDL_SetTextInputRect(&rect);
+    SDL_StartTextInput();
+}
+
+void SdlTextInput::stop() {
+    TextInput::stop();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
 }
 
 bool LoggingHostRuntime::callStaticVoid(const std::string& classPath, const std::string& method,

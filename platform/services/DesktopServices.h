@@ -31,6 +31,14 @@ public:
                         const int* intArg) override;
 };
 
+// Keyboard text through SDL's text input: the input method opens near the
+// box while started. The SDL events themselves arrive at DesktopInput.
+class SdlTextInput : public TextInput {
+public:
+    void start(float x, float y, float w, float h) override;
+    void stop() override;
+};
+
 // Opens allowed URLs (see isOpenableUrl) with the system's browser or store
 // handler; the URL is passed as one argument, never through a shell.
 class SdlUrlOpener : public UrlOpener {

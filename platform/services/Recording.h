@@ -153,6 +153,21 @@ public:
                         const int* intArg) override;
 };
 
+// Remembers where the game last opened the keyboard; scripts (and tests)
+// push what the player types.
+class RecordingTextInput : public TextInput {
+public:
+    struct Box {
+        float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+    };
+    int starts = 0;
+    int stops = 0;
+    Box box;
+
+    void start(float x, float y, float w, float h) override;
+    void stop() override;
+};
+
 // Keeps the pages the desktop opener would open (the same URL rules apply).
 class RecordingUrlOpener : public UrlOpener {
 public:

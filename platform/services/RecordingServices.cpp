@@ -82,6 +82,17 @@ bool RecordingHostRuntime::callStaticVoid(const std::string& classPath, const st
     return call.found;
 }
 
+void RecordingTextInput::start(float x, float y, float w, float h) {
+    TextInput::start(x, y, w, h);
+    ++starts;
+    box = {x, y, w, h};
+}
+
+void RecordingTextInput::stop() {
+    TextInput::stop();
+    ++stops;
+}
+
 void RecordingUrlOpener::openUrl(const std::string& url) {
     if (isOpenableUrl(url)) opened.push_back(url);
 }

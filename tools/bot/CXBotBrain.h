@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Backend.h"
+#include "tools/bot/CXBotSim.h"
+#include "tools/bot/CXBotView.h"
+
+// The bot's player: from the view of each frame it chooses the buttons to
+// hold and the taps to make, and hands them over as the key and touch
+// events a player's keyboard and fingers would make. It walks right toward
+// the goal; where walking on leads into a wall, a gap, a pit, something
+// burning, an enemy or a shot, it forecasts jumps (with or without a second
+// jump, steering at once or after a pause, after backing up when nothing
+// else works) and takes off at the last frame from which a jump lands
+// safely further on, or stands and waits (its weapon fires by itself, traps
+// and platforms move). When the stage ends with the continue offer it
+// pays when the gems allow, else it leaves for the shop.
+class CXBotBrain {
+public:
+    // The events to deliver before the coming frame.
+    std::vector<pf::ScriptEvent> Decide(const XBotView& view);
+
+private:
+    struct XPlan {
+        std::vector<XBotInput> inputs;  // one a frame, from the coming one
+        float progress = 0;             // x gained when it has landed
+        bool good = false;              // lands safely further on (or reaches the goal)
+    };
+
+    XBotInput Play(const XBotView& view);
+    XBotInput OnGround(const XBotView& view);
+    XBotInput InAir(const XBotView& view);
+    void OnStageEnd(const XBotView& view, std::vector<pf::ScriptEvent>& out);
+    // Walking right for a while: the frame something goes wrong, or 0.
+    int WalkTrouble(const XBotView& view) const;
+    XPlan Forecast(const XBotView& view, const std::vector<XBotInput>& inputs) const;
+    XPlan BestJump(const XBotView& view, int back, int walk, bool wide) const;
+    void Hold(bool left, bool right, bool tap, std::vector<pf::ScriptEvent>& out);
+    void Click(float x, float y, std::vector<pf::ScriptEvent>& out);
+
+    std::vector<XBotInput> m_plan;  // committed inputs, front first
+    int m_nWait = 0;                // frames stood waiting for a way on
+    bool m_bLeft = false, m_bRight = false, m_bJump = false;  // keys held
+    int m_nClickUp = -1;            // touch id to lift next frame, or -1
+    float m_fClickX = 0, m_fClickY = 0;
+    int m_nMenuWait = 0;            // frames until the next button press on a result screen
+};
