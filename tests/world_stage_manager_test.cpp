@@ -156,7 +156,8 @@ TEST_F(StageManagerTest, PlayingStopsForGoodWithAnEndAndForAWhileAfterAPit) {
 }
 
 TEST_F(StageManagerTest, PitBringsTheHeroBackAtTheHighestReachedCheckpoint) {
-    const PVRTVec3 spawn(100, 500, 0);
+    // A hero spawner keeps a drawing depth as its z; the hero comes back in its own plane.
+    const PVRTVec3 spawn(100, 500, 1155);
     struct Case {
         const char* name;
         std::vector<int> reached;
@@ -203,6 +204,7 @@ TEST_F(StageManagerTest, PitBringsTheHeroBackAtTheHighestReachedCheckpoint) {
         EXPECT_EQ(camera().m_pXTarget, hero);
         EXPECT_FLOAT_EQ(hero->m_vPos.x, c.at.x);
         EXPECT_FLOAT_EQ(hero->m_vPos.y, c.at.y);
+        EXPECT_FLOAT_EQ(hero->m_vPos.z, 0.0f);
         EXPECT_FLOAT_EQ(hero->m_fHP, 2.0f);
         EXPECT_FLOAT_EQ(hero->m_fJumpDown, CXPlayer::kFallStartAngle);
         EXPECT_EQ(hero->m_XRenderDESC.m_iFlip, 0);

@@ -30,7 +30,9 @@ constexpr int kRainBehindEvery = 3;  // every third drop falls behind everything
 // The hero of a pit fall back at `at`: falling, facing right, no jump, no
 // flash, with a fresh hurt window; its pet and shadow with it.
 void BringBack(CXObj& target, const PVRTVec3& at) {
-    target.m_vPos = at;
+    // In its own plane: the hero spawner's z is a drawing depth, and a hero
+    // put there no longer meets the goal line.
+    target.m_vPos = PVRTVec3(at.x, at.y, target.m_vPos.z);
     target.m_XRenderDESC.m_iFlip = 0;
     target.m_XRenderDESC.m_iBlend = 0;
     auto* hero = dynamic_cast<CXPlayer*>(&target);
