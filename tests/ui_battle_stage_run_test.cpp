@@ -161,4 +161,55 @@ TEST(StageRun, TheFirstStageIsClearedThroughTouchesAloneAsByTheKeyboard) {
     EXPECT_GT(loaded, advanced);                  // the next stage's battle
 }
 
+
+// The first frame of a trace whose game-over type is `type`, or -1.
+int FirstFrameOf(const std::vector<nlohmann::json>& lines, int type) {
+    for (const nlohmann::json& line : lines)
+        if (line.contains("stage") && line["stage"]["gameover"] == type) return line["frame"];
+    return -1;
+}
+
+// A hero that keeps walking right on the third zone's first stage dies
+// without an extra life: the continue offer comes. Paid with gems, the run
+// goes on from the restart point with the price taken; left alone, the offer
+// lapses and the run ends in the shop.
+TEST(StageRun, ADeathOffersAContinueForGemsAndAnUnansweredOfferEndsInTheShop) {
+    pftest::TempDir dir;
+    const std::string flags = " --battle 20 --status ";
+    dir.write("walk.txt", "2 keydown right\n");
+    const auto walk = [&](const std::string& name, const std::string& script) {
+        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + RUMBOLAX_EXECUTABLE +
+                                    " --headless --size 320x180 --seed 1 --clock 1700000000 --frames 1500" + flags +
+                                    dir.file(name + ".json") + " --save-dir " + dir.file(name + "-saves") +
+                                    " --trace " + dir.file(name + ".jsonl") + " --script " + dir.file(script) +
+                                    " > " + dir.file(name + ".log") + " 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(dir.file(name + ".log")).substr(0, 4000);
+        return std::make_pair(Lines(ReadAll(dir.file(name + ".jsonl"))),
+                              nlohmann::json::parse(ReadAll(dir.file(name + ".json")), nullptr, false));
+    };
+
+    // Left alone: the death, the offer, its lapse (the run is left), the shop.
+    const auto [alone, aloneStatus] = walk("alone", "walk.txt");
+    const int death = FirstFrameOf(alone, CXStageManager::ID_GAMEOVER_CONTINUE);
+    ASSERT_GT(death, 0) << "the walking hero never died";
+    EXPECT_GT(FirstFrameOf(alone, CXStageManager::ID_GAMEOVER_LEAVE), death);
+    EXPECT_EQ(aloneStatus["view"], CXViewEntry::ID_VIEW_SHOP);
+    const int gems = aloneStatus["gems"];  // a new player's, untouched
+
+    // Paid: the continue button once the offer shows; one gem for the first continue.
+    const int tap = death + 60;
+    dir.write("paid.txt", "2 keydown right\n" + std::to_string(tap) + " began 647 524\n" + std::to_string(tap + 1) +
+                              " ended 647 524\n");
+    const auto [paid, paidStatus] = walk("paid", "paid.txt");
+    EXPECT_EQ(paidStatus["gems"], gems - 1);
+    int resumed = -1;
+    for (const nlohmann::json& line : paid)
+        if (line["frame"] > tap && line.contains("hero") && line["stage"]["tick"] == 0) {
+            resumed = line["frame"];
+            EXPECT_FLOAT_EQ(line["hero"]["hp"].get<float>(), line["hero"]["maxhp"].get<float>());
+            break;
+        }
+    EXPECT_GT(resumed, tap) << "the battle did not start again";
+}
+
 }  // namespace
