@@ -1,13 +1,10 @@
 #include "data/CXMapLoader.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "data/CXSystemFiles.h"
 #include "data/CXTokenizer.h"
-#include "net/CXGameServer.h"
 #include "platform/Log.h"
-#include "registry/CXDoors.h"
 
 namespace {
 
@@ -31,14 +28,6 @@ CXMapLoader::~CXMapLoader() {
     ReleaseBlock();
     ReleaseBlockAtt();
     ReleaseObj();
-}
-
-void CXMapLoader::SetTile() {
-    const CXGameServer* server = doors::GameServer();
-    const int stage = server ? server->m_iStage : 0;
-    char name[32];
-    std::snprintf(name, sizeof name, "tile_stage%02d", stage + 1);
-    Load(name);
 }
 
 void CXMapLoader::Load(const std::string& name) {

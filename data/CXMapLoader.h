@@ -29,6 +29,7 @@ public:
     CXMapLoader(const CXMapLoader&) = delete;
     CXMapLoader& operator=(const CXMapLoader&) = delete;
 
+    // Loads the map of the game server's current stage (defined with the world).
     void SetTile();
     void Load(const std::string& name);
     void LoadData(const std::string& text);

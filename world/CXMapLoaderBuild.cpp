@@ -1,9 +1,11 @@
 #include "data/CXMapLoader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <vector>
 
+#include "net/CXGameServer.h"
 #include "platform/Log.h"
 #include "registry/CXDoors.h"
 #include "render/CXSprite.h"
@@ -15,9 +17,9 @@
 #include "world/CXSpriteSlots.h"
 #include "world/CXStageManager.h"
 
-// Building the stage from a loaded map (the map loader reads, the world
-// builds): cells become tiles, spawners, items, and the stage manager's
-// marker and checkpoints.
+// Choosing the current stage's map and building the stage from it (the map
+// loader reads, the world builds): cells become tiles, spawners, items, and
+// the stage manager's marker and checkpoints.
 
 namespace {
 
@@ -191,4 +193,12 @@ CXObj* CXMapLoader::CreateAttCell(int v, int row, int col) {
     auto* tile = static_cast<CXMapTile*>(CreateTile(v, row, col, listType, kind));
     if (tile && IsHiddenKind(kind)) tile->m_bTileHidden = 1;
     return tile;
+}
+
+void CXMapLoader::SetTile() {
+    const CXGameServer* server = doors::GameServer();
+    const int stage = server ? server->m_iStage : 0;
+    char name[32];
+    std::snprintf(name, sizeof name, "tile_stage%02d", stage + 1);
+    Load(name);
 }
