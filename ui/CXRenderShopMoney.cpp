@@ -47,6 +47,25 @@ bool addToWallet(int wallet, int amount, int& out) {
     return true;
 }
 
+enum class XExchange { Done, NoGems, Refused };
+
+// Pays `price` gems for `amount` more in `wallet` (`what` names it in the
+// log). Nothing changes when the gems are short or the sum would overflow.
+XExchange exchangeForGems(XUserInfo& info, int price, int& wallet, int amount, const char* what) {
+    if (std::int64_t{info.m_iDiamond} - price < 0) {
+        pf::log("Diamond needed ");
+        return XExchange::NoGems;
+    }
+    int total = 0;
+    if (!addToWallet(wallet, amount, total)) {
+        pf::log("CXRenderShopUI: %d %s on top of %d would overflow, nothing exchanged", amount, what, wallet);
+        return XExchange::Refused;
+    }
+    info.m_iDiamond -= price;
+    wallet = total;
+    return XExchange::Done;
+}
+
 }  // namespace
 
 const shopmoney::XTexts& shopmoney::Texts() {
@@ -150,18 +169,9 @@ void CXRenderShopUI::MovePopUpExchangeGold() {
     const shopmoney::XGoldPack* pack = exchangePack(shopmoney::kGoldPacks, m_iExchange[0]);
     if (result != kPopUpOk || !server || !pack) return;
     XUserInfo& info = server->m_XUserInfo;
-    if (std::int64_t{info.m_iDiamond} - pack->iPrice < 0) {
-        pf::log("Diamond needed ");
-        m_iPopUpType = ID_SHOP_POPUP_NO_GEMS;
-        return;
-    }
-    int gold = 0;
-    if (!addToWallet(info.m_iGold, pack->iGold, gold)) {
-        pf::log("CXRenderShopUI: %d gold on top of %d would overflow, nothing exchanged", pack->iGold, info.m_iGold);
-        return;
-    }
-    info.m_iDiamond -= pack->iPrice;
-    info.m_iGold = gold;
+    const XExchange done = exchangeForGems(info, pack->iPrice, info.m_iGold, pack->iGold, "gold");
+    if (done == XExchange::NoGems) m_iPopUpType = ID_SHOP_POPUP_NO_GEMS;
+    if (done != XExchange::Done) return;
     server->OnSendMessage(CXGameServer::ID_USERINFO_UPDATE, XServerInfoString::ID_DIAMOND, info.m_iDiamond);
     server->OnSendMessage(CXGameServer::ID_USERINFO_UPDATE, XServerInfoString::ID_GOLD, info.m_iGold);
     const shopmoney::XTexts& texts = shopmoney::Texts();
@@ -176,21 +186,11 @@ void CXRenderShopUI::MovePopUpExchangeHeart() {
     const shopmoney::XHeartPack* pack = exchangePack(shopmoney::kHeartPacks, m_iExchange[1]);
     if (result != kPopUpOk || !server || !pack) return;
     XUserInfo& info = server->m_XUserInfo;
-    if (std::int64_t{info.m_iDiamond} - pack->iPrice < 0) {
-        pf::log("Diamond needed ");
-        m_iPopUpType = ID_SHOP_POPUP_NO_GEMS;
-        return;
-    }
-    int hearts = 0;
-    if (!addToWallet(info.m_iHeart, pack->iHearts, hearts)) {
-        pf::log("CXRenderShopUI: %d hearts on top of %d would overflow, nothing exchanged", pack->iHearts,
-                info.m_iHeart);
-        return;
-    }
-    info.m_iDiamond -= pack->iPrice;
-    info.m_iHeart = hearts;
+    const XExchange done = exchangeForGems(info, pack->iPrice, info.m_iHeart, pack->iHearts, "hearts");
+    if (done == XExchange::NoGems) m_iPopUpType = ID_SHOP_POPUP_NO_GEMS;
+    if (done != XExchange::Done) return;
     // Full hearts stop the refill timer.
-    if (hearts >= CXGameServer::ID_HEART_MAX) {
+    if (info.m_iHeart >= CXGameServer::ID_HEART_MAX) {
         info.m_iHeartTime = 0;
         server->OnSendMessage(CXGameServer::ID_USERINFO_UPDATE, XServerInfoString::ID_HEARTTIME, 0);
     }
