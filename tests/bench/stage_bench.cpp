@@ -8,6 +8,7 @@
 // columns ten times (one hero): only what lies near the camera should cost.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "app/CXSystemDevice.h"
 #include "app/CXSystemsGames.h"
+#include "net/CXGameServer.h"
 #include "data/CXMapLoader.h"
 #include "data/CXStateGlobalLoader.h"
 #include "platform/Director.h"
@@ -45,7 +47,9 @@ PVRTVec2 engine(PVRTVec2 design) {
 
 class RealStage {
 public:
-    explicit RealStage(int repeat) : m_saves(std::filesystem::temp_directory_path() / "rumbolax-stage-bench") {
+    // `stage` is 0-based; `pet` is the hero's companion (0 to 13).
+    explicit RealStage(int repeat, int stage = 0, int pet = 0, bool forward = false)
+        : m_saves(std::filesystem::temp_directory_path() / "rumbolax-stage-bench"), m_bForward(forward) {
         pf::setLogSink([](const std::string&) {});
         pf::Services& services = pf::Director::get().services();
         services.files = std::make_unique<pf::DirFileSystem>(RUMBOLAX_BENCH_DATA_DIR, m_saves.string());
@@ -55,6 +59,9 @@ public:
         m_games = new CXSystemsGames();
         m_games->Create(GamesSlot::GameServer);
         m_games->Create(GamesSlot::FileIO);
+        CXGameServer* server = doors::GameServer();
+        server->m_iStage = stage;
+        server->m_XUserInfo.m_iMyPet = pet;
         m_view = new CXViewBattle();
         m_view->Initialize();
         m_view->OnLoadParams();
@@ -80,8 +87,8 @@ public:
     void Frame() {
         CXSystemDevice* device = doors::SystemDevice();
         // A move button stays held, right then left in turns; a tap in the tap area jumps.
-        const bool turn = m_nFrame % kTurnEvery == 0;
-        const bool rightward = (m_nFrame / kTurnEvery) % 2 == 0;
+        const bool turn = m_bForward ? m_nFrame == 0 : m_nFrame % kTurnEvery == 0;
+        const bool rightward = m_bForward || (m_nFrame / kTurnEvery) % 2 == 0;
         const PVRTVec2 button(m_move.x + m_move.z * (rightward ? 1.5f : 0.5f), m_move.y + m_move.w / 2);
         if (turn && m_nFrame > 0) device->Set(XTouchControl::ID_TOUCH_ENDED, engine(m_held), engine(m_held));
         device->Set(turn ? XTouchControl::ID_TOUCH_BEGAN : XTouchControl::ID_TOUCH_MOVED, engine(button),
@@ -104,6 +111,11 @@ public:
         int n = 0;
         for (const auto& list : doors::ObjManager()->m_listXObj) n += static_cast<int>(list.size());
         return n;
+    }
+    int Listed(int list) const { return static_cast<int>(doors::ObjManager()->m_listXObj[list].size()); }
+    float HeroX() const {
+        const CXRenderCamera* camera = doors::Camera();
+        return camera && camera->m_pXTarget ? camera->m_pXTarget->m_vPos.x : 0.0f;
     }
     int Columns() const { return doors::MapLoader()->m_iColCount; }
     int Playing() const { return doors::StageManager()->m_bPlaying; }
@@ -145,6 +157,7 @@ private:
     PVRTVec4 m_move, m_tap;
     PVRTVec2 m_held;
     int m_nFrame = 0;
+    bool m_bForward = false;  // march to the goal instead of pacing the first stretch
 };
 
 void BM_RealStageFrame(benchmark::State& state) {
@@ -158,5 +171,39 @@ void BM_RealStageFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RealStageFrame)->ArgName("repeat")->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// The crowded stages with a pet that shoots: the hero marches to the goal
+// unhurt, meeting every enemy of the map on the way, so the measured frames
+// hold enemies acting, their shots, the pet's shots and the items they drop.
+// Fixed length: one march of kMarchFrames frames from the stage's start, all
+// of them frames of a running stage.
+constexpr int kMarchFrames = 800;  // the invincible march reaches the goal of the shortest of them in about 850
+
+void BM_BusyStageFrame(benchmark::State& state) {
+    RealStage stage(1, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+    int enemies = 0, shots = 0, objects = 0, playing = 0;
+    for (auto _ : state) {
+        stage.Frame();
+        playing += stage.Playing() ? 1 : 0;
+        enemies = std::max(enemies, stage.Listed(CXObjManager::ID_LIST_ENEMY));
+        shots = std::max(shots, stage.Listed(CXObjManager::ID_LIST_ENEMY_SHOT) +
+                                    stage.Listed(CXObjManager::ID_LIST_HERO_SHOT));
+        objects = std::max(objects, stage.Objects());
+    }
+    state.counters["max_enemies"] = enemies;
+    state.counters["max_shots"] = shots;
+    state.counters["max_objects"] = objects;
+    state.counters["playing_frames"] = playing;
+    state.counters["hero_x"] = stage.HeroX();
+}
+
+// Stage 9 (index 8) has the most enemies of the first zone, index 24 of the
+// last; pets 2 and 5 fire shots.
+BENCHMARK(BM_BusyStageFrame)
+    ->ArgNames({"stage", "pet"})
+    ->Args({8, 1})
+    ->Args({24, 4})
+    ->Iterations(kMarchFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
