@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -31,6 +32,11 @@ private:
     XBotInput Play(const XBotView& view);
     XBotInput OnGround(const XBotView& view);
     XBotInput InAir(const XBotView& view);
+    // An enemy near enough and strong enough to be fought rather than passed (CXBotDuel.cpp).
+    const XBotEnemyView* StrongFoe(const XBotView& view) const;
+    void WatchWeapon(const XBotView& view);
+    // Its move against that enemy, or none when walking on is the move.
+    std::optional<XBotInput> Duel(const XBotView& view, const XBotEnemyView& foe);
     void OnStageEnd(const XBotView& view, std::vector<pf::ScriptEvent>& out);
     // Walking right for a while: the frame something goes wrong, or 0.
     int WalkTrouble(const XBotView& view) const;
@@ -45,4 +51,8 @@ private:
     int m_nClickUp = -1;            // touch id to lift next frame, or -1
     float m_fClickX = 0, m_fClickY = 0;
     int m_nMenuWait = 0;            // frames until the next button press on a result screen
+    float m_fWeaponReach = 0;       // how far in front of the hero its shots were seen to reach
+    int m_nReachFrame = 0;          // when that reach was seen
+    bool m_bBackingOff = false;     // walking out of a strong enemy's swing
+    bool m_bTooClose = false;       // walking away to a safe distance from it
 };
