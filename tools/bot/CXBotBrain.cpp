@@ -87,6 +87,8 @@ XBotInput CXBotBrain::Play(const XBotView& view) {
     if (!hero.onGround()) return InAir(view);
     if (const XBotEnemyView* foe = StrongFoe(view)) {
         if (const std::optional<XBotInput> move = Duel(view, *foe)) return *move;
+    } else {
+        m_bBackingOff = m_bTooClose = false;
     }
     return OnGround(view);
 }

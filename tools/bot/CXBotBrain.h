@@ -15,8 +15,10 @@
 // jump, steering at once or after a pause, after backing up when nothing
 // else works) and takes off at the last frame from which a jump lands
 // safely further on, or stands and waits (its weapon fires by itself, traps
-// and platforms move). When the stage ends with the continue offer it
-// pays when the gems allow, else it leaves for the shop.
+// and platforms move). An enemy too strong to pass (a boss) it fights:
+// it faces it from as far as its shots reach and walks out of its swings.
+// When the stage ends with the continue offer it pays when the gems allow,
+// else it leaves for the shop.
 class CXBotBrain {
 public:
     // The events to deliver before the coming frame.
