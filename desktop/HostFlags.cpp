@@ -64,6 +64,7 @@ const char* HostUsage() {
            "                             space up w z x escape p pad_left pad_right pad_a pad_x pad_start\n"
            "                             stick_left stick_right)\n"
            "                         (design coordinates 1280 x 720, y down; '#' starts a comment)\n"
+           "                         in a window the events go through SDL's event queue (touches as the mouse)\n"
            "  --screenshot FRAME:FILE.png   save the frame as PNG after it is drawn (repeatable)\n"
            "  --status FILE          write a JSON status of the game when the run ends\n"
            "  --trace FILE           write one JSON line of the game per frame (view; in a battle the hero,\n"

@@ -14,6 +14,7 @@ packages=(
   default-jdk-headless
   fonts-nanum fonts-dejavu-core
   xvfb xauth
+  python3
 )
 
 missing=()

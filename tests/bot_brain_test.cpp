@@ -1,6 +1,7 @@
 // The bot's parts on their own: its forecast of the hero's jumps against
 // the reach the stage drawings are built for, its record of how a stage
-// went, its contact sheet, and its buttons on the result screens.
+// went, its contact sheet, its buttons on the result screens, and how it
+// stands against a strong enemy.
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,67 @@ TEST(BotBrain, OnTheContinueOfferItPaysWhenTheGemsAllowElseLeaves) {
     early.gems = 5;
     CXBotBrain brain;
     for (const pf::ScriptEvent& e : brain.Decide(early)) EXPECT_NE(e.kind, pf::ScriptEvent::Began);
+}
+
+// The keys held after the brain's answer to one view: -1 left, 1 right, 0 none.
+int HeldSide(CXBotBrain& brain, const XBotView& view) {
+    bool left = false, right = false;
+    for (const pf::ScriptEvent& e : brain.Decide(view)) {
+        const bool down = e.kind == pf::ScriptEvent::KeyDown;
+        if (e.kind != pf::ScriptEvent::KeyDown && e.kind != pf::ScriptEvent::KeyUp) continue;
+        if (e.key == pf::HostKey::Left) left = down;
+        if (e.key == pf::HostKey::Right) right = down;
+    }
+    return right ? 1 : left ? -1 : 0;
+}
+
+TEST(BotBrain, AStrongEnemyIsShotFromTheWeaponsReachAndBackedAwayFromWhileItSwings) {
+    // A boss-sized enemy to the right: 270 wide, its swing reaching 440 in
+    // front of it and starting within 360. The hero's shots reach 300 in
+    // front of it, so it hits the boss from up to 411 away (centre to
+    // centre); walking out of a swing that starts as close as 299 takes
+    // the 24 frames a wind-up leaves.
+    const struct {
+        const char* what;
+        float distance;  // centre to centre
+        int motion;
+        bool bossFacesHero, heroFacesLeft;
+        int held;
+    } cases[] = {
+        {"far: close in", 800, 1, true, false, 1},
+        {"just out of reach: close in", 415, 1, true, false, 1},
+        {"in reach, facing it: stand and shoot", 380, 1, true, false, 0},
+        {"in reach, facing away: turn to it", 380, 1, true, true, 1},
+        {"it swings at the hero: back away", 380, 10, true, false, -1},
+        {"it swings the other way: keep shooting", 380, 10, false, false, 0},
+        {"nearer than a wind-up allows: back away", 290, 1, true, false, -1},
+        {"it is knocked back: back away all the same", 290, 7, true, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        XBotView view = FlatFloor();
+        view.frame = 100;
+        view.hero.facingLeft = c.heroFacesLeft;
+        XBotRect shot;
+        shot.width = 80;
+        shot.height = 60;
+        shot.left = c.heroFacesLeft ? view.hero.x - 300 : view.hero.x + 300 - shot.width;
+        shot.top = view.hero.y - 100;
+        view.heroShots.push_back(shot);
+        XBotEnemyView boss;
+        boss.hp = 90;
+        boss.motion = c.motion;
+        boss.facingLeft = c.bossFacesHero;
+        boss.trigger = 360;
+        boss.reach = 440;
+        boss.rect.width = 270;
+        boss.rect.height = 378;
+        boss.rect.left = view.hero.x + c.distance - boss.rect.width / 2;
+        boss.rect.top = view.hero.y - boss.rect.height;
+        view.enemies.push_back(boss);
+        CXBotBrain brain;
+        EXPECT_EQ(HeldSide(brain, view), c.held);
+    }
 }
 
 }  // namespace

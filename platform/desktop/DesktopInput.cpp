@@ -243,6 +243,84 @@ void DesktopInput::play(const ScriptEvent& event) {
     dispatchTouch(kPhaseOf[event.kind], touch);
 }
 
+void DesktopInput::inject(const ScriptEvent& event) {
+    SDL_Event e;
+    SDL_zero(e);
+    const bool down = event.kind == ScriptEvent::KeyDown;
+    auto pushKey = [&e](SDL_Keycode sym, bool press) {
+        e.type = press ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = press ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        SDL_PushEvent(&e);
+    };
+    switch (event.kind) {
+        case ScriptEvent::KeyDown:
+        case ScriptEvent::KeyUp:
+            for (const SdlKey& k : kSdlKeys)
+                if (k.key == event.key) return pushKey(k.sym, down);
+            for (const SdlButton& b : kSdlButtons) {
+                if (b.key != event.key) continue;
+                e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+                e.cbutton.button = b.button;
+                e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+                SDL_PushEvent(&e);
+                return;
+            }
+            if (event.key == HostKey::StickLeft || event.key == HostKey::StickRight) {
+                e.type = SDL_CONTROLLERAXISMOTION;
+                e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+                e.caxis.value = !down ? 0 : event.key == HostKey::StickLeft ? -32767 : 32767;
+                SDL_PushEvent(&e);
+            }
+            return;
+        case ScriptEvent::Back:
+            pushKey(SDLK_AC_BACK, true);
+            pushKey(SDLK_AC_BACK, false);
+            return;
+        case ScriptEvent::Background:
+        case ScriptEvent::Foreground:
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = SDL_GetWindowID(m_window);
+            e.window.event = event.kind == ScriptEvent::Background ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+            SDL_PushEvent(&e);
+            return;
+        case ScriptEvent::Text:
+        case ScriptEvent::Compose: {
+            e.type = event.kind == ScriptEvent::Text ? SDL_TEXTINPUT : SDL_TEXTEDITING;
+            char* text = event.kind == ScriptEvent::Text ? e.text.text : e.edit.text;
+            const size_t room = event.kind == ScriptEvent::Text ? sizeof(e.text.text) : sizeof(e.edit.text);
+            SDL_strlcpy(text, event.text.c_str(), room);
+            SDL_PushEvent(&e);
+            return;
+        }
+        case ScriptEvent::Backspace: pushKey(SDLK_BACKSPACE, true); return;
+        case ScriptEvent::Return: pushKey(SDLK_RETURN, true); return;
+        default: break;
+    }
+    // Touches: the mouse, at the window point of the design point.
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(m_window, &windowW, &windowH);
+    const Director& director = Director::get();
+    const int x = static_cast<int>(event.x * static_cast<float>(windowW) / director.designWidth());
+    const int y = static_cast<int>(event.y * static_cast<float>(windowH) / director.designHeight());
+    if (event.kind == ScriptEvent::Moved) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(m_window);
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.type = event.kind == ScriptEvent::Began ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(m_window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = event.kind == ScriptEvent::Began ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
 void DesktopInput::onMouse(TouchPhase phase, int x, int y) {
     // Window points to drawable pixels (they differ on high-density screens).
     int windowW = 1, windowH = 1;

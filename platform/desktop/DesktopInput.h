@@ -42,6 +42,11 @@ public:
     void setRecorder(std::function<void(const ScriptEvent&)> recorder) { m_recorder = std::move(recorder); }
     // Delivers a script event as if a device had made it (the bot in a window).
     void play(const ScriptEvent& event);
+    // Puts a script event into SDL's event queue as the device event that
+    // makes it (a key, a controller button, the mouse, a focus change, typed
+    // text), so that it takes the whole way a real device's does, recording
+    // included, when the queue is next read. Every touch is the mouse here.
+    void inject(const ScriptEvent& event);
 
 private:
     struct Finger {

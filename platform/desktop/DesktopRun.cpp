@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Log.h"
 #include "platform/desktop/DesktopInput.h"
+#include "platform/services/Clocks.h"
 #include "platform/services/Launch.h"
 
 namespace pf {
@@ -18,6 +20,7 @@ constexpr const char* kWindowTitle = "Rumbolax";
 constexpr const char* kSaveFolderName = "rumbolax";
 constexpr unsigned kMaxCatchUpFrames = 4;  // frames run at once after a stall; the rest are dropped
 constexpr int kIdleWaitMs = 100;           // event wait while the frame timer is stopped
+constexpr double kFixedClockFrameSeconds = 1.0 / 30.0;  // what a fixed clock moves per frame, as headless
 
 std::string defaultSaveDir() {
     char* pref = SDL_GetPrefPath("", kSaveFolderName);
@@ -104,12 +107,23 @@ int runDesktop(AppDelegate& app, const RunOptions& options) {
             int width = 0, height = 0;
             SDL_GL_GetDrawableSize(w.window, &width, &height);
             const std::string saveDir = options.saveDir.empty() ? defaultSaveDir() : options.saveDir;
-            if (!launchApp(app, options, makeDefaultServices(options.dataDir, saveDir), width, height)) code = 1;
+            Services services = makeDefaultServices(options.dataDir, saveDir);
+            // A fixed clock moves by frames, not by the wall clock, so a window run repeats headless.
+            if (options.clock) services.clock = std::make_unique<TestClock>(*options.clock);
+            if (!launchApp(app, options, std::move(services), width, height)) code = 1;
             Director& director = Director::get();
+            // The script's events go into SDL's queue, read at the top of the
+            // frame they belong to, and come out as a device's would.
+            std::vector<ScriptEvent> script = options.script;
+            std::stable_sort(script.begin(), script.end(),
+                             [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+            auto nextScripted = script.cbegin();
             const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
             Uint64 nextFrame = SDL_GetPerformanceCounter();
             bool open = code == 0;
             while (open && !director.endRequested() && (!options.maxFrames || frame < *options.maxFrames)) {
+                for (; nextScripted != script.cend() && nextScripted->frame <= frame; ++nextScripted)
+                    input.inject(*nextScripted);
                 SDL_Event event;
                 while (SDL_PollEvent(&event))
                     if (!input.handle(event)) open = false;
@@ -144,6 +158,8 @@ int runDesktop(AppDelegate& app, const RunOptions& options) {
                     saveScreenshots(options, frame, director.frameWidth(), director.frameHeight());
                     if (input.takeScreenshotRequest()) saveRequestedScreenshot(saveDir, frame);
                     if (options.afterFrame) options.afterFrame(frame);
+                    if (auto* clock = dynamic_cast<TestClock*>(director.services().clock.get()))
+                        clock->advance(kFixedClockFrameSeconds);
                 }
                 SDL_GL_SwapWindow(w.window);
             }

@@ -78,12 +78,19 @@ XBotInput CXBotBrain::Play(const XBotView& view) {
         m_plan.clear();
         return {};
     }
+    WatchWeapon(view);
     if (!m_plan.empty()) {
         const XBotInput next = m_plan.front();
         m_plan.erase(m_plan.begin());
         return next;
     }
-    return hero.onGround() ? OnGround(view) : InAir(view);
+    if (!hero.onGround()) return InAir(view);
+    if (const XBotEnemyView* foe = StrongFoe(view)) {
+        if (const std::optional<XBotInput> move = Duel(view, *foe)) return *move;
+    } else {
+        m_bBackingOff = m_bTooClose = false;
+    }
+    return OnGround(view);
 }
 
 int CXBotBrain::WalkTrouble(const XBotView& view) const {

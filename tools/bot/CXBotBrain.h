@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -14,8 +15,10 @@
 // jump, steering at once or after a pause, after backing up when nothing
 // else works) and takes off at the last frame from which a jump lands
 // safely further on, or stands and waits (its weapon fires by itself, traps
-// and platforms move). When the stage ends with the continue offer it
-// pays when the gems allow, else it leaves for the shop.
+// and platforms move). An enemy too strong to pass (a boss) it fights:
+// it faces it from as far as its shots reach and walks out of its swings.
+// When the stage ends with the continue offer it pays when the gems allow,
+// else it leaves for the shop.
 class CXBotBrain {
 public:
     // The events to deliver before the coming frame.
@@ -31,6 +34,11 @@ private:
     XBotInput Play(const XBotView& view);
     XBotInput OnGround(const XBotView& view);
     XBotInput InAir(const XBotView& view);
+    // An enemy near enough and strong enough to be fought rather than passed (CXBotDuel.cpp).
+    const XBotEnemyView* StrongFoe(const XBotView& view) const;
+    void WatchWeapon(const XBotView& view);
+    // Its move against that enemy, or none when walking on is the move.
+    std::optional<XBotInput> Duel(const XBotView& view, const XBotEnemyView& foe);
     void OnStageEnd(const XBotView& view, std::vector<pf::ScriptEvent>& out);
     // Walking right for a while: the frame something goes wrong, or 0.
     int WalkTrouble(const XBotView& view) const;
@@ -45,4 +53,8 @@ private:
     int m_nClickUp = -1;            // touch id to lift next frame, or -1
     float m_fClickX = 0, m_fClickY = 0;
     int m_nMenuWait = 0;            // frames until the next button press on a result screen
+    float m_fWeaponReach = 0;       // how far in front of the hero its shots were seen to reach
+    int m_nReachFrame = 0;          // when that reach was seen
+    bool m_bBackingOff = false;     // walking out of a strong enemy's swing
+    bool m_bTooClose = false;       // walking away to a safe distance from it
 };

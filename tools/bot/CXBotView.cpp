@@ -1,11 +1,14 @@
 #include "tools/bot/CXBotView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/CXViewEntry.h"
 #include "data/CXMapLoader.h"
+#include "data/CXStateLoader.h"
 #include "net/CXGameServer.h"
 #include "registry/CXDoors.h"
+#include "render/CXSpriteData.h"
 #include "ui/CXRenderUI.h"
 #include "world/CXBox.h"
 #include "world/CXIDObject.h"
@@ -41,6 +44,7 @@ constexpr IdBox kIdBoxes[] = {
     {209, BotBox::Passable},
 };
 constexpr int kOneWayMode = 2;
+constexpr int kFirstAttackMotion = 10, kLastAttackMotion = 12;
 
 BotCell CellOfKind(int kind) {
     for (const KindCell& k : kKindCells)
@@ -75,6 +79,25 @@ bool Live(const CXObj* obj) {
     return obj && !obj->IsDeleted();
 }
 
+// What a player learns by watching an enemy: how close it must be to swing
+// and how far in front of it the swing lands (its attack motions' boxes).
+void FillReach(XBotEnemyView& out, const CXPlayer& enemy) {
+    if (const XStatePlayer* state = enemy.m_pXStatePlayer)
+        for (int k = 0; k < state->Attack; ++k)
+            if (const XStateAttack* attack = state->GetAttack(k)) out.trigger = std::max(out.trigger, attack->fMaxDist);
+    const _tVXSPRITE* sprite = enemy.m_pVXSprite;
+    if (!sprite || !sprite->m_pAni) return;
+    for (int motion = kFirstAttackMotion; motion <= kLastAttackMotion && motion < sprite->m_nAni; ++motion) {
+        const _tVXSPRITEANI& ani = sprite->m_pAni[motion];
+        if (!ani.m_pFrame) continue;
+        for (int f = 0; f < ani.m_nFrameCount; ++f) {
+            const _tVXSPRITEFRAME& box = ani.m_pFrame[f];
+            if (box.m_iBoxRight == box.m_iBoxLeft) continue;
+            out.reach = std::max(out.reach, enemy.m_vScale.x * static_cast<float>(box.m_iBoxRight));
+        }
+    }
+}
+
 void FillHero(XBotHeroView& out, const CXPlayer& hero) {
     out.present = true;
     out.x = hero.m_vPos.x;
@@ -84,6 +107,7 @@ void FillHero(XBotHeroView& out, const CXPlayer& hero) {
     out.vx = hero.m_vVelocity.x;
     out.vy = hero.m_vVelocity.y;
     out.motion = hero.m_XRenderDESC.m_iSprite;
+    out.facingLeft = hero.m_XRenderDESC.m_iFlip != 0;
     out.hp = hero.m_fHP;
     out.maxHp = hero.m_fMaxHP;
     out.speed = hero.m_fSpeedBase;
@@ -130,11 +154,19 @@ void FillObjects(XBotView& view, const CXObjManager& objects, const CXObj* hero)
     for (const CXObj* obj : objects.m_listXObj[CXObjManager::ID_LIST_ENEMY]) {
         const auto* enemy = dynamic_cast<const CXPlayer*>(obj);
         if (!Live(enemy) || !enemy->m_bVisible || !enemy->m_bCollide || enemy->m_fHP <= 0) continue;
-        view.enemies.push_back({RectOf(*enemy), enemy->m_fHP});
+        XBotEnemyView seen{RectOf(*enemy), enemy->m_fHP};
+        seen.motion = enemy->m_XRenderDESC.m_iSprite;
+        seen.facingLeft = enemy->m_XRenderDESC.m_iFlip != 0;
+        FillReach(seen, *enemy);
+        view.enemies.push_back(seen);
     }
     for (const CXObj* obj : objects.m_listXObj[CXObjManager::ID_LIST_ENEMY_SHOT]) {
         if (!Live(obj)) continue;
         view.shots.push_back(RectOf(*obj));
+    }
+    for (const CXObj* obj : objects.m_listXObj[CXObjManager::ID_LIST_HERO_SHOT]) {
+        if (!Live(obj)) continue;
+        view.heroShots.push_back(RectOf(*obj));
     }
 }
 

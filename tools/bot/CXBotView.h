@@ -50,6 +50,10 @@ struct XBotBoxView {
 struct XBotEnemyView {
     XBotRect rect;
     float hp = 0;
+    int motion = 0;
+    bool facingLeft = false;
+    float trigger = 0;  // the farthest distance from the hero at which one of its attacks may start
+    float reach = 0;    // how far in front of its position its attack boxes reach, world units
 };
 
 struct XBotHeroView {
@@ -58,6 +62,7 @@ struct XBotHeroView {
     float width = 0, height = 0;
     float vx = 0, vy = 0;
     int motion = 0;
+    bool facingLeft = false;  // its weapon fires the way it faces
     float hp = 0, maxHp = 0;
     float speed = 0;        // walking speed, units a frame
     float jumpUp = 0;       // rise angle in degrees, 0 when not rising
@@ -101,6 +106,7 @@ struct XBotView {
     std::vector<XBotBoxView> boxes;
     std::vector<XBotEnemyView> enemies;
     std::vector<XBotRect> shots;  // enemy shots
+    std::vector<XBotRect> heroShots;  // the hero's own, to judge how far its weapon reaches
 
     // The cell at map (col, row); outside the window: Empty, below the map: Pit.
     BotCell At(int col, int row) const;
