@@ -75,7 +75,7 @@ TEST_F(OnlineLayer, EachServerFaultShowsItsBoxOnceAndEndsTheWaitWhileFramesGoOn)
         {"answers", "none", "", ""},
         {"slow, within the timeout", "slow:300", "", ""},
         {"down", "", network, unstable},
-        {"slow past the timeout", "slow:2500", network, unstable},
+        {"slow past the timeout", "slow:1600", network, unstable},
         {"500", "500", network, unstable},
         {"not JSON", "notjson", "Error", "Your account is not valid. Your ID is \n" + kPlayer + "\nPlease Contact us. \n"},
         {"empty JSON", "emptyjson", "Alert", "Internet Needed. OnDownloadRanking"},

@@ -104,6 +104,7 @@ TEST(OnlinePlay, AFreshPlayerIsCreatedPlaysTheFirstStageAndMeetsTheServersRankin
     bool botPlays = false;
     const CXViewEntry* firstBattle = nullptr;
     float runScore = 0.0f;
+    int firstVisitRankings = 0;  // rankings and own places the first visit took
 
     std::vector<Step> steps = {
         // The title asked for the player, the server did not know it, the
@@ -131,6 +132,7 @@ TEST(OnlinePlay, AFreshPlayerIsCreatedPlaysTheFirstStageAndMeetsTheServersRankin
              EXPECT_EQ(rival->m_bMe, 0);
              ASSERT_NE(RowOf(kPlayer), nullptr);
              EXPECT_EQ(RowOf(kPlayer)->m_bMe, 1);
+             firstVisitRankings = doors::ShopUI()->m_iRankingSeen;
              TapAt(kShopStartX, kShopStartY);
          }},
         {[] { return ShopPage(UI::ID_SHOP_MISSION) && doors::ShopUI()->m_pScroll[6] == kSettledMissionScroll; },
@@ -153,9 +155,9 @@ TEST(OnlinePlay, AFreshPlayerIsCreatedPlaysTheFirstStageAndMeetsTheServersRankin
         // The second visit: the run's score is in the ranking; the heart
         // timer started at the server's time when the run began, and neither
         // a refill nor the daily gem comes although the device's clock is days later.
-        {[] {
+        {[&] {
              const UI* shop = doors::ShopUI();
-             return ShopPage(UI::ID_SHOP_MAIN) && Idle() && shop->m_iRankingSeen >= 2 && shop->m_nFrame > 30;
+             return ShopPage(UI::ID_SHOP_MAIN) && Idle() && shop->m_iRankingSeen >= firstVisitRankings + 2;
          },
          [&] {
              const XUserInfo& live = Server().m_XUserInfo;
