@@ -96,6 +96,7 @@ TEST(OnlinePlay, AFreshPlayerIsCreatedPlaysTheFirstStageAndMeetsTheServersRankin
     CXNetSettings::SetServerOverride("http://127.0.0.1:" + std::to_string(server.Port()) + "/");
     CXNetSettings::SetOnlineStart(true);
     pftest::TempDir saves;
+    // RUMBOLAX_TEST_SHOTS=DIR keeps the picture of the ranking there for a look.
     const char* shotsDir = std::getenv("RUMBOLAX_TEST_SHOTS");
     const std::string shot = shotsDir ? std::string(shotsDir) + "/online-ranking.png" : saves.file("ranking.png");
 
