@@ -130,9 +130,26 @@ void CXLayerNetWork::LowerLoading() {
     m_iLoading = std::max(0, m_iLoading - 1);
 }
 
+bool CXLayerNetWork::WaitsForUserInfo(int type) {
+    return type >= CXGameServer::ID_SEND_UNIXTIME && type <= CXGameServer::ID_GET_POINTTIME;
+}
+
+void CXLayerNetWork::SendHeld() {
+    if (m_nUserInfoOut > 0) return;
+    std::vector<XHeldMessage> held;
+    held.swap(m_vecHeld);
+    for (const XHeldMessage& m : held) SetMessage(m.type, m.key, m.value, m.text);
+}
+
 void CXLayerNetWork::SetMessage(int type, int key, int value, const std::string& text) {
     const std::string address = GetAddress(type, key, value, text);
     if (address.empty()) return;
+    if (m_nUserInfoOut > 0 && WaitsForUserInfo(type)) {
+        const bool already = std::any_of(m_vecHeld.begin(), m_vecHeld.end(),
+                                         [type](const XHeldMessage& m) { return m.type == type; });
+        if (!already) m_vecHeld.push_back({type, key, value, text});
+        return;
+    }
     pf::log("CXLayerNetWork::OnGetConnect: \n%s \n\n", address.c_str());
     if (type == CXGameServer::ID_USERID_CREATE) pf::log("ID_USERID_CREATE ");
     if (type == CXGameServer::ID_USERINFO_DOWNLOAD_ALL) pf::log("ID_USERINFO_DOWNLOAD_ALL ");
@@ -142,9 +159,14 @@ void CXLayerNetWork::SetMessage(int type, int key, int value, const std::string&
         return;
     }
     if (IsCounted(type)) ++m_iLoading;
+    if (type == CXGameServer::ID_USERINFO_DOWNLOAD_ALL) ++m_nUserInfoOut;
     auto hold = std::make_shared<XLayerHold>(this);
     services.http->get(address, kRequestTag, [hold, type](const std::string&, const pf::HttpResponse& response) {
-        hold->m_pLayer->OnGetFinished(type, &response);
+        CXLayerNetWork* layer = hold->m_pLayer;
+        layer->OnGetFinished(type, &response);
+        if (type != CXGameServer::ID_USERINFO_DOWNLOAD_ALL) return;
+        layer->m_nUserInfoOut = std::max(0, layer->m_nUserInfoOut - 1);
+        layer->SendHeld();
     });
 }
 

@@ -86,12 +86,24 @@ protected:
     ~CXLayerNetWork() override = default;
 
 private:
+    struct XHeldMessage {
+        int type, key, value;
+        std::string text;
+    };
     // Types whose answer the screens wait for.
     static bool IsCounted(int type);
+    // The clock answers change fields of the live block that a user-info
+    // answer replaces whole: while a download is out they wait for it, or
+    // an older download arriving after them would undo a refill or the daily gem.
+    static bool WaitsForUserInfo(int type);
+    // Sends the held clock requests once no user-info download is out.
+    void SendHeld();
     void LowerLoading();
     // The engine's message box, at most once per text and view.
     void ShowMessage(const std::string& message, const std::string& title);
     // A JSON answer that did not bring items: the boxes of the two failures.
     void OnJsonFailure(int type, bool notJson, const char* parser);
     std::set<std::string> m_setShown;
+    int m_nUserInfoOut = 0;                   // user-info downloads not yet answered
+    std::vector<XHeldMessage> m_vecHeld;      // at most one of each clock type, in sending order
 };

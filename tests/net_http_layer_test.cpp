@@ -73,7 +73,6 @@ TEST_F(HttpLayer, EveryMessageGoesToItsAddressWithEncodedValues) {
     };
     const Case cases[] = {
         {1, 0, 0, nullptr, kScripts + std::string("createUserID.php?") + id, true},
-        {2, 0, 0, nullptr, kScripts + std::string("downloadUserInfo.php?") + id, true},
         {3, 2, -250, nullptr, kScripts + std::string("updateUserInfo.php?") + id + "&Info=2&Value=-250", false},
         {3, 12, 0, "Ha na=1&x", kScripts + std::string("updateUserInfoString.php?") + id + "&Info=12&Value=Ha%20na%3D1%26x", false},
         {3, 12, 0, "", kScripts + std::string("updateUserInfo.php?") + id + "&Info=12&Value=0", false},
@@ -86,6 +85,8 @@ TEST_F(HttpLayer, EveryMessageGoesToItsAddressWithEncodedValues) {
         {13, 0, 0, nullptr, data + "adv_96.txt", false},
         {14, 0, 0, nullptr, data + "game_update.txt", false},
         {15, 0, 0, nullptr, data + "shop_update.txt", false},
+        // Last: an unanswered user-info download holds back the clock requests.
+        {2, 0, 0, nullptr, kScripts + std::string("downloadUserInfo.php?") + id, true},
         {10, 0, 0, nullptr, "", false},
         {16, 0, 0, nullptr, "", false},
         {-1, 0, 0, nullptr, "", false},
@@ -172,7 +173,7 @@ TEST_F(HttpLayer, BadAnswersShowTheirBoxOncePerViewAndEndTheWait) {
         SCOPED_TRACE(c.name);
         m_dialogs->messages.clear();
         m_net->ResetEnable();
-        server().OnSendMessage(2, 0, 0);  // a second request still waited for
+        server().OnSendMessage(4, 0, 0);  // a second request still waited for
         roundTrip(c.type, c.response);
         roundTrip(c.type, c.response);  // the same failure again in this view
         if (c.title) {
@@ -201,6 +202,37 @@ TEST_F(HttpLayer, ConnectionFailuresShowNothingInSinglePlayerMode) {
     EXPECT_TRUE(m_dialogs->messages.empty());
     EXPECT_EQ(m_net->m_bNetAlert, 1);
     EXPECT_EQ(server().m_iMode, CXGameServer::ID_MODE_SINGLE);
+}
+
+// Shop visits send the user-info download and the clock requests together:
+// a clock answer applied before the download's would be undone by it.
+TEST_F(HttpLayer, ClockRequestsWaitForTheUserInfoDownloadOut) {
+    const std::string pointTime = kScripts + std::string("GetPointTime.php?");
+    server().OnSendMessage(2, 0, 0);
+    server().OnSendMessage(9, 0, 0);
+    server().OnSendMessage(8, 0, 0);
+    server().OnSendMessage(9, 0, 0);  // asked again while held: still one
+    ASSERT_EQ(m_http->requests.size(), 1u);
+    EXPECT_EQ(m_net->m_iLoading, 1);
+    ASSERT_TRUE(m_http->complete(0, ok(R"({"Diamond":"4","PointTime":"2023316"})")));
+    m_http->poll();
+    EXPECT_EQ(urls(1), (std::vector<std::string>{pointTime, pointTime}));
+    EXPECT_EQ(m_net->m_iLoading, 2);
+    ASSERT_TRUE(m_http->complete(1, ok(R"({"unixtime":"2023317"})")));
+    ASSERT_TRUE(m_http->complete(2, ok(R"({"unixtime":"2023317"})")));
+    m_http->poll();
+    EXPECT_EQ(live().m_iDiamond, 5);
+    EXPECT_EQ(live().m_iPointTime, 2023317);
+    EXPECT_EQ(m_net->m_iLoading, 0);
+
+    // A failed download lets them go as well.
+    const size_t before = m_http->requests.size();
+    server().OnSendMessage(2, 0, 0);
+    server().OnSendMessage(6, 0, 0);
+    ASSERT_EQ(m_http->requests.size(), before + 1);
+    ASSERT_TRUE(m_http->complete(before, failed(500)));
+    m_http->poll();
+    EXPECT_EQ(urls(before + 1), std::vector<std::string>{kScripts + std::string("GetUnixTime.php?")});
 }
 
 TEST_F(HttpLayer, UpdatesAreFireAndForgetEvenWhenTheyFail) {

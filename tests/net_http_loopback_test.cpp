@@ -179,7 +179,7 @@ TEST_F(LoopbackLayer, TitleAndShopRequestsAreAnsweredFromTheServerFiles) {
     server().m_iMode = CXGameServer::ID_MODE_ONLINE;
     live().m_iPointTime = 0;
     for (int type : {2, 4, 9, 8, 15}) server().OnSendMessage(type, 0, 0);
-    EXPECT_EQ(m_net->m_iLoading, 4);
+    EXPECT_EQ(m_net->m_iLoading, 2);  // the two clock requests go once the user info is in
     framesUntil([&] { return m_net->m_iLoading == 0 && m_list.m_iOffSale == 1 && live().m_iMyRanking != 0; });
     EXPECT_EQ(m_net->m_iLoading, 0);
     EXPECT_EQ(live().m_iGold, 1234);

@@ -1,13 +1,17 @@
 // The shop's rules without drawing: where a run starts, the boosts against
 // the live gold, where the popups lead, starting without hearts, rewards
 // credited while boosts are on, a damaged save, the ranking's spring and
-// the mission cards.
+// its rows from the online layer, the wait on the online layer, and the
+// mission cards.
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <string>
 
 #include "app/CXViewEntry.h"
+#include "net/CXLayerNetWork.h"
 #include "render/CXSystemInitial.h"
 #include "save/CXGameReward.h"
 #include "platform_testing.h"
@@ -232,6 +236,80 @@ TEST_F(ShopRules, AShortRankingSpringsBackToTheTopInBothDirections) {
     Drag(300, 300, 0, 150);
     shop().MoveSelectRanking();
     EXPECT_FLOAT_EQ(shop().m_pScroll[5], 5.0f);
+}
+
+TEST_F(ShopRules, OnlineTheListIsTheOnlineLayersLastRankingWithThePlayersRowMarkedOrAdded) {
+    CXLayerNetWork* net = attachNetWork();
+    server().m_iMode = CXGameServer::ID_MODE_ONLINE;
+    std::strcpy(live().m_szUserID, "me");
+    live().m_iHiscore = 77;
+    auto row = [](int rank, const std::string& id, int score) {
+        XRankingRow r;
+        r.m_iRank = rank;
+        r.m_strUserID = id;
+        r.m_iScore = score;
+        r.m_iStage = rank + 10;
+        r.m_strNickName = "n" + id;
+        return r;
+    };
+    net->m_vecRanking = {row(1, "u1", 900), row(2, "me", 800), row(3, "u3", 700)};
+    ++net->m_iRankingVersion;
+    shop().m_nFrame = 1;  // the answers come on later frames of the visit
+    shop().Initialize();
+    ASSERT_EQ(shop().m_listRanking.size(), 3u);
+    int i = 0;
+    for (const CXRenderRanking* r : shop().m_listRanking) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r->m_iRank, i + 1);
+        EXPECT_EQ(r->m_strUserID, net->m_vecRanking[i].m_strUserID);
+        EXPECT_EQ(r->m_iScore, net->m_vecRanking[i].m_iScore);
+        EXPECT_EQ(r->m_iStage, i + 11);
+        EXPECT_EQ(r->m_bMe, i == 1 ? 1 : 0);
+        EXPECT_FLOAT_EQ(r->m_vPos.y, 170.0f + 103.0f * i);
+        ++i;
+    }
+    EXPECT_EQ(shop().m_iMyRankRow, 2);
+    // The same ranking again leaves the rows as they are.
+    const CXRenderRanking* first = shop().m_listRanking.front();
+    shop().Initialize();
+    EXPECT_EQ(shop().m_listRanking.front(), first);
+
+    // A full ranking without the player: the own row is added at the downloaded place.
+    net->m_vecRanking.clear();
+    for (int r = 1; r <= CXLayerNetWork::ID_RANKING_COUNT; ++r) net->m_vecRanking.push_back(row(r, "u" + std::to_string(r), 1000 - r));
+    live().m_iMyRanking = 612;
+    ++net->m_iRankingVersion;
+    shop().Initialize();
+    ASSERT_EQ(shop().m_listRanking.size(), 501u);
+    const CXRenderRanking* mine = shop().m_listRanking.back();
+    EXPECT_EQ(mine->m_bMe, 1);
+    EXPECT_EQ(mine->m_iRank, 612);
+    EXPECT_EQ(mine->m_iScore, 77);
+
+    // Single-player keeps its own list.
+    server().m_iMode = CXGameServer::ID_MODE_SINGLE;
+    net->m_vecRanking.resize(1);
+    ++net->m_iRankingVersion;
+    shop().Initialize();
+    EXPECT_EQ(shop().m_listRanking.size(), 501u);
+}
+
+TEST_F(ShopRules, OnlineThePagesWaitWhileTheOnlineLayerLoadsUntilItsAlertEndsTheWait) {
+    CXLayerNetWork* net = attachNetWork();
+    server().m_iMode = CXGameServer::ID_MODE_ONLINE;
+    net->m_iLoading = 2;
+    for (int frame = 0; frame < 3; ++frame) {
+        Tap(1070, 645);  // start
+        Step();
+    }
+    EXPECT_EQ(shop().m_iShopState, UI::ID_SHOP_MAIN);
+    EXPECT_EQ(net->m_iLoading, 2);  // only answers and failures end the wait
+    net->m_bNetAlert = 1;
+    Tap(1070, 645);
+    Step();
+    EXPECT_EQ(net->m_iLoading, 0);
+    EXPECT_EQ(net->m_bNetAlert, 1);  // shown once for the whole visit
+    EXPECT_EQ(shop().m_iShopState, UI::ID_SHOP_MISSION);
 }
 
 TEST_F(ShopRules, MissionCardsUpToTheHighestZoneChooseOnTheFirstTapAndStartOnTheSecond) {

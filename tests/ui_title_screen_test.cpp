@@ -104,6 +104,33 @@ TEST_F(TitleScreen, TheUpdateOfferOpensOnlyForANewerAndroidVersionAndOnlyUntilAn
     }
 }
 
+// The version file as the server sends it, read by the title's own layer.
+TEST_F(TitleScreen, TheServersVersionFileOffersTheUpdateOnlyForAHigherAndroidVersion) {
+    struct Case {
+        const char* file;  // iOS line, then Android line
+        bool offered;
+    };
+    const Case cases[] = {
+        {"1.0.8\n1.0.8\n#end\n", false},
+        {"1.0.8\n1.0.9\n#end\n", true},
+        {"1.0.9\n1.0.7\n#end\n", false},  // only the Android version counts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TearDown();
+        SetUp();
+        detachLayers();
+        attachNetWork(false);  // the title makes the real layer
+        Frame();
+        bool answered = false;
+        for (std::size_t i = 0; i < m_http->requests.size(); ++i)
+            if (m_http->requests[i].url.ends_with("/game_update.txt")) answered = m_http->complete(i, {true, 200, c.file});
+        ASSERT_TRUE(answered);
+        Frame(2);
+        EXPECT_EQ(title().m_bUpdatePopUp, c.offered ? 1 : 0);
+    }
+}
+
 TEST_F(TitleScreen, TheSocialPageGivesItsGemOnceOnOkAndOnlyFromFrame30) {
     Title::ms_strSocialPage = "https://127.0.0.1/rumbolax";
     RunTo(29);

@@ -2,6 +2,7 @@
 
 #include "data/CXSystemFiles.h"
 #include "net/CXGameServer.h"
+#include "net/CXLayerNetWork.h"
 #include "registry/CXDoors.h"
 #include "render/CXRenderDevice.h"
 #include "render/CXSystemInitial.h"
@@ -106,6 +107,27 @@ void CXRenderShopUI::SetMyRanking() {
     mine->m_iRank = server->IsMode(CXGameServer::ID_MODE_SINGLE) ? 1 : info.m_iMyRanking;
     SetRanking();
     m_iMyRankRow = static_cast<int>(m_listRanking.size()) + 1;
+}
+
+void CXRenderShopUI::TakeNetRanking() {
+    const CXGameServer* server = doors::GameServer();
+    const CXLayerNetWork* net = CXGameServer::GetNetWork();
+    if (!server || !server->IsMode(CXGameServer::ID_MODE_ONLINE) || !net) return;
+    if (net->m_iRankingVersion == m_iRankingSeen) return;
+    m_iRankingSeen = net->m_iRankingVersion;
+    ReleaseRanking();
+    for (const XRankingRow& from : net->m_vecRanking) {
+        CXRenderRanking* row = CreateRanking();
+        row->m_iRank = from.m_iRank;
+        row->m_strUserID = from.m_strUserID;
+        row->m_iCharacter = from.m_iCharacter;
+        row->m_iPet = from.m_iPet;
+        row->m_strNickName = from.m_strNickName;
+        row->m_iStage = from.m_iStage;
+        row->m_iScore = from.m_iScore;
+    }
+    SetRanking();
+    SetMyRanking();  // marks the player's row, or adds it at the player's downloaded place
 }
 
 void CXRenderShopUI::ReleaseRanking() {

@@ -96,6 +96,7 @@ void CXRenderShopUI::Initialize() {
     m_pView->SetEnableButtons();
     SetCost();
     TakeServerNotice();  // what the game server asked the shop to show
+    TakeNetRanking();    // the rows of a ranking that arrived
     CXGameServer* server = doors::GameServer();
     if (m_nFrame != 0) return;
     if (CXMusic* music = doors::Music()) music->SetMusic(CXMusic::ID_MUSIC02, 1);
@@ -162,7 +163,7 @@ void CXRenderShopUI::MoveShopState() {
     if (!SinglePlayer()) {
         CXLayerNetWork* net = NetWork();
         if (!net) return;
-        net->ResetEnable();
+        net->ResetLoading();
         if (net->m_iLoading) return;
     }
     if (m_iShopState != ID_SHOP_MAIN) {

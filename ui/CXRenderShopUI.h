@@ -150,6 +150,8 @@ public:
     void SetRanking();
     void SetMyRanking();
     void ReleaseRanking();
+    // Online: rebuilds the list from the online layer's last ranking when a new one arrived.
+    void TakeNetRanking();
     void MoveShopOptions();
     void DrawShopOptions();
     void MoveShopCredits();
@@ -260,6 +262,7 @@ public:
     int m_iMissionTouch = -1;   // the card under a pending press
     int m_bRankingFollow = 1;   // the ranking scrolls by itself toward the player's row
     int m_iMyRankRow = 0;       // the player's place for that scrolling
+    int m_iRankingSeen = 0;     // the online layer's ranking count the list was built from
     int m_bBoostPaid = 0;       // the run started: the boosts' gold is booked
     std::bitset<ID_SLOT_MAX> m_bSheetLogged;
 

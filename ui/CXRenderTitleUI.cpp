@@ -78,11 +78,15 @@ void CXRenderTitleUI::OnCertificateUserID() {
         main->addChild(net, 0, CXLayerNetWork::ID_TAG);
         net->release();  // the game's layer holds it now
     }
-    net->Initialize();
     // The host's and the packaged settings: the start's mode, the social page, the promotion folder.
     const XNetSettings& settings = net->m_XSettings;
     ms_iStartMode = settings.m_bOnlineStart ? CXGameServer::ID_MODE_ONLINE : CXGameServer::ID_MODE_SINGLE;
     ms_strSocialPage = settings.m_strSocialPage;
+    // An online start asks the server for the player while the title is up:
+    // only the title creates a player the server does not know yet.
+    if (CXGameServer* server = doors::GameServer(); server && ms_iStartMode == CXGameServer::ID_MODE_ONLINE)
+        server->m_iMode = ms_iStartMode;
+    net->Initialize();
     if (CXSystemInitial* shared = doors::SystemInitial(); shared && shared->m_pRenderDownload)
         shared->m_pRenderDownload->m_strAdvFolder = net->GetDataFolder();
     net->OnSendMessage(CXGameServer::ID_ADV_DOWNLOAD, 0, 0);
