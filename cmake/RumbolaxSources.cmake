@@ -21,3 +21,7 @@ set(RUMBOLAX_PLAIN_SERVICE_SOURCES
   ${RUMBOLAX_ROOT}/platform/services/RecordingAudio.cpp
   ${RUMBOLAX_ROOT}/platform/services/RecordingServices.cpp
   ${RUMBOLAX_ROOT}/platform/services/UrlPolicy.cpp)
+
+# The phone host's native side: its engine entry points and the services the
+# Java host provides (images, text, HTTP, message box, pages).
+file(GLOB RUMBOLAX_PHONE_SOURCES CONFIGURE_DEPENDS ${RUMBOLAX_ROOT}/phone/*.cpp)

@@ -1,5 +1,6 @@
-// The GL entry points the core names, for a target without GL. The tests
-// built for it never draw; one that does stops here with the call's name.
+// The GL entry points the core and the phone's native side name, for a
+// target without GL. The tests built for it never draw; one that does stops
+// here with the call's name.
 
 #include <GLES2/gl2.h>
 
@@ -25,6 +26,8 @@ RUMBOLAX_NO_GL(void, glBindAttribLocation, (GLuint, GLuint, const GLchar*))
 RUMBOLAX_NO_GL(void, glBindBuffer, (GLenum, GLuint))
 RUMBOLAX_NO_GL(void, glBindTexture, (GLenum, GLuint))
 RUMBOLAX_NO_GL(void, glBlendFunc, (GLenum, GLenum))
+RUMBOLAX_NO_GL(void, glClear, (GLbitfield))
+RUMBOLAX_NO_GL(void, glClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))
 RUMBOLAX_NO_GL(void, glCompileShader, (GLuint))
 RUMBOLAX_NO_GL(GLuint, glCreateProgram, (void))
 RUMBOLAX_NO_GL(GLuint, glCreateShader, (GLenum))
@@ -37,6 +40,7 @@ RUMBOLAX_NO_GL(void, glEnable, (GLenum))
 RUMBOLAX_NO_GL(void, glEnableVertexAttribArray, (GLuint))
 RUMBOLAX_NO_GL(void, glFinish, (void))
 RUMBOLAX_NO_GL(void, glGenTextures, (GLsizei, GLuint*))
+RUMBOLAX_NO_GL(GLenum, glGetError, (void))
 RUMBOLAX_NO_GL(void, glGetProgramInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))
 RUMBOLAX_NO_GL(void, glGetProgramiv, (GLuint, GLenum, GLint*))
 RUMBOLAX_NO_GL(void, glGetShaderInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))
