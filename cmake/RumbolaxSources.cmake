@@ -1,5 +1,5 @@
 # The engine layer's and the game core's sources, shared by the desktop
-# build, the ARM64 test build (tests/arm64) and the phone's library
+# build, the ARM test build (tests/arm) and the phone's library
 # (android/app/src/main/cpp). Set RUMBOLAX_ROOT to the repository root first.
 # None of these files includes SDL, EGL or curl; the core calls GLES2 and
 # includes jni.h, whose headers and libraries each build brings itself.
