@@ -85,7 +85,7 @@ bool Bind(JNIEnv* env) {
         pf::log("CXPhoneJava: host class %s not found", kHostClass);
         return false;
     }
-    env->GetJavaVM(&g_java.vm);
+    if (env->GetJavaVM(&g_java.vm) != JNI_OK) g_java.vm = nullptr;
     g_java.host = static_cast<jclass>(env->NewGlobalRef(local));
     env->DeleteLocalRef(local);
     g_java.decodeImage = method(env, "DecodeImage", "([B)[I");
@@ -100,10 +100,14 @@ bool Bind(JNIEnv* env) {
 
 void Unbind(JNIEnv* env) {
     if (g_java.host) env->DeleteGlobalRef(g_java.host);
+    JavaVM* vm = g_java.vm;  // the process has one VM: it stays known
     g_java = Callbacks{};
+    g_java.vm = vm;
 }
 
 bool IsBound() { return g_java.host != nullptr; }
+
+JavaVM* Vm() { return g_java.vm; }
 
 bool TakePixels(JNIEnv* env, jintArray pixels, const std::string& what, pf::Bitmap& out) {
     if (!pixels) {

@@ -18,6 +18,8 @@ namespace CXPhoneJava {
 bool Bind(JNIEnv* env);
 void Unbind(JNIEnv* env);
 bool IsBound();
+// The VM Bind found; null before.
+JavaVM* Vm();
 
 // The host's pixels, an int array {width, height, then width x height
 // ARGB values, straight alpha, rows top to bottom}, as RGBA bytes. False (one

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/CXGameInBilling.h"
+#include "host/CXJniRuntime.h"
 #include "phone/CXPhoneJava.h"
 #include "platform/Log.h"
 #include "platform/services/Clocks.h"
@@ -126,8 +128,18 @@ pf::Services Make(const std::string& dataDir, const std::string& saveDir) {
     s.http = std::make_unique<PhoneHttp>();
     s.dialogs = std::make_unique<PhoneDialogs>();
     s.clock = std::make_unique<pf::SystemClock>();
+    // JNI_OnLoad's runtime; a game started again in the same process (the
+    // activity made anew) finds it gone with the last run's services.
     s.host = std::move(pf::Director::get().services().host);
-    if (!s.host) s.host = std::make_unique<pf::RecordingHostRuntime>();
+    if (!s.host && CXPhoneJava::Vm()) {
+        auto runtime = std::make_unique<CXJniRuntime>(CXPhoneJava::Vm());
+        runtime->PreloadClass(CXGameInBilling::kHostClass);
+        s.host = std::move(runtime);
+    }
+    if (!s.host) {
+        pf::log("CXPhoneServices: no Java VM; the host's store and ads are not reached");
+        s.host = std::make_unique<pf::RecordingHostRuntime>();
+    }
     s.urls = std::make_unique<PhoneUrls>();
     s.textInput = std::make_unique<pf::TextInput>();
     return s;

@@ -30,6 +30,7 @@ final class CoreProbe {
     static native byte[] decodeImage(byte[] file);
     static native void startPhoneHttp();
     static native void stopPhoneHttp();
+    static native boolean phoneHostAfterARun();
     static native void phoneGet(String url, String tag);
     static native byte[] phonePoll();
 }

@@ -202,6 +202,9 @@ public final class HostBridgeTest {
     // bytes with straight alpha; anything malformed is refused whole.
     private static void pictures() {
         check(CoreProbe.bindPhone(), "the phone side finds all its callbacks");
+        int banners = recorder.showBannerCalls;
+        check(CoreProbe.phoneHostAfterARun(), "a second run on the phone still reaches the host class");
+        checkEquals(banners + 1, recorder.showBannerCalls, "its host call arrived");
         final int[] two = {2, 1, 0x80FF0102, 0x00000000 | 0x7F00FF};
         final byte[] twoRgba = {(byte) 0xFF, 1, 2, (byte) 0x80, 0x7F, 0, (byte) 0xFF, 0};
         Object[][] cases = {

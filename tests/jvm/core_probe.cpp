@@ -136,6 +136,17 @@ JNIEXPORT void JNICALL Java_CoreProbe_startPhoneHttp(JNIEnv*, jclass) {
     g_phoneAnswers.clear();
 }
 
+// The phone's services made when the last run took JNI_OnLoad's host
+// runtime with it: OnShowBanner called through the host runtime they hold.
+JNIEXPORT jboolean JNICALL Java_CoreProbe_phoneHostAfterARun(JNIEnv*, jclass) {
+    std::unique_ptr<pf::HostRuntime> loaded = std::move(pf::Director::get().services().host);
+    pf::Services services = CXPhoneServices::Make("/nonexistent/data", "/nonexistent/save");
+    const bool called = services.host && services.host->callStaticVoid("com/torvelsoft/rumbolax/torvel",
+                                                                       "OnShowBanner", "()V", nullptr);
+    pf::Director::get().services().host = std::move(loaded);
+    return called;
+}
+
 JNIEXPORT void JNICALL Java_CoreProbe_stopPhoneHttp(JNIEnv*, jclass) {
     g_phoneHttp.reset();
 }
