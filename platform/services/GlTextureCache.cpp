@@ -1,13 +1,11 @@
 #include "platform/services/GlTextureCache.h"
 
 #include <GLES2/gl2.h>
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Log.h"
-#include "platform/services/SdlSurface.h"
 
 namespace pf {
 
@@ -24,19 +22,10 @@ void premultiply(Bitmap& bitmap) {
 
 }  // namespace
 
-GlTextureCache::GlTextureCache(FileSystem& files) : m_files(files) {}
+GlTextureCache::GlTextureCache(FileSystem& files, ImageDecoder decoder)
+    : m_files(files), m_decode(std::move(decoder)) {}
 
 GlTextureCache::~GlTextureCache() { removeAll(); }
-
-bool GlTextureCache::decode(const std::vector<unsigned char>& bytes, const std::string& what, Bitmap& out) {
-    SDL_Surface* image = bytes.empty() ? nullptr
-                                       : IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    if (!takeSurface(image, out)) {
-        pf::log("GlTextureCache: cannot decode %s (%s)", what.c_str(), bytes.empty() ? "empty" : IMG_GetError());
-        return false;
-    }
-    return true;
-}
 
 Texture* GlTextureCache::addImage(const std::string& file) {
     auto found = m_textures.find(file);
@@ -47,14 +36,14 @@ Texture* GlTextureCache::addImage(const std::string& file) {
         return nullptr;
     }
     Bitmap bitmap;
-    if (!decode(bytes, file, bitmap)) return nullptr;
+    if (!m_decode(bytes, file, bitmap)) return nullptr;
     premultiply(bitmap);
     return upload(file, bitmap, true);
 }
 
 Texture* GlTextureCache::addImageData(const std::string& key, const std::vector<unsigned char>& bytes) {
     Bitmap bitmap;
-    if (!decode(bytes, key, bitmap)) return nullptr;
+    if (!m_decode(bytes, key, bitmap)) return nullptr;
     premultiply(bitmap);
     return upload(key, bitmap, true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,11 +10,18 @@
 namespace pf {
 
 // GL_TEXTURE_2D textures (linear filtering, clamped to the edge, so sizes
-// need not be powers of two) from packaged images decoded by SDL_image.
-// The GL context must be current whenever the cache is used or destroyed.
+// need not be powers of two) from packaged images. The GL context must be
+// current whenever the cache is used or destroyed.
 class GlTextureCache : public TextureCache {
 public:
+    // An image file's bytes to straight-alpha RGBA; false (with a log line
+    // naming `what`) when they are not an image.
+    using ImageDecoder =
+        std::function<bool(const std::vector<unsigned char>& bytes, const std::string& what, Bitmap& out)>;
+
+    // Images decoded by SDL_image (SdlImageDecode.cpp, desktop builds only).
     explicit GlTextureCache(FileSystem& files);
+    GlTextureCache(FileSystem& files, ImageDecoder decoder);
     ~GlTextureCache() override;
     GlTextureCache(const GlTextureCache&) = delete;
     GlTextureCache& operator=(const GlTextureCache&) = delete;
@@ -26,14 +34,14 @@ public:
 
     size_t size() const { return m_textures.size(); }
 
-    // Decodes an image file's bytes to straight-alpha RGBA; false (with a
-    // log line naming `what`) when they are not an image.
+    // The SDL_image decoder.
     static bool decode(const std::vector<unsigned char>& bytes, const std::string& what, Bitmap& out);
 
 private:
     Texture* upload(const std::string& key, const Bitmap& bitmap, bool premultiplied);
 
     FileSystem& m_files;
+    ImageDecoder m_decode;
     std::map<std::string, std::unique_ptr<Texture>> m_textures;
 };
 

@@ -22,4 +22,15 @@ final class CoreProbe {
 
     // The frame thread's hand-off: the purchases handed to the game server.
     static native int[] deliverPurchases();
+
+    // The phone side: its calls into the host class, a picture through the
+    // host's decoder (RGBA bytes, null when refused), and its HTTP service
+    // with the answers its callbacks got ("TAG ok|failed STATUS BODY" lines).
+    static native boolean bindPhone();
+    static native byte[] decodeImage(byte[] file);
+    static native void startPhoneHttp();
+    static native void stopPhoneHttp();
+    static native boolean phoneHostAfterARun();
+    static native void phoneGet(String url, String tag);
+    static native byte[] phonePoll();
 }

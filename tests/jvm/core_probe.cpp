@@ -3,17 +3,24 @@
 
 #include <jni.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/CXGameInBuy.h"
+#include "phone/CXPhoneJava.h"
+#include "phone/CXPhoneServices.h"
 #include "platform/Director.h"
 #include "platform/Node.h"
 
 namespace {
 
 pf::Layer* g_layer = nullptr;  // the main layer's stand-in
+
+// The phone's HTTP service on its own, and what its callbacks were given.
+std::unique_ptr<pf::Http> g_phoneHttp;
+std::vector<std::string> g_phoneAnswers;
 
 jbyteArray bytes(JNIEnv* env, const std::string& text) {
     jbyteArray array = env->NewByteArray(static_cast<jsize>(text.size()));
@@ -104,6 +111,59 @@ JNIEXPORT jintArray JNICALL Java_CoreProbe_deliverPurchases(JNIEnv* env, jclass)
     jintArray array = env->NewIntArray(static_cast<jsize>(bought.size()));
     if (array) env->SetIntArrayRegion(array, 0, static_cast<jsize>(bought.size()), bought.data());
     return array;
+}
+
+// The phone side's calls into the host class, bound as nativeStart binds them.
+JNIEXPORT jboolean JNICALL Java_CoreProbe_bindPhone(JNIEnv* env, jclass) {
+    return CXPhoneJava::Bind(env);
+}
+
+// A picture through the host's decoder as RGBA bytes, or null when refused.
+JNIEXPORT jbyteArray JNICALL Java_CoreProbe_decodeImage(JNIEnv* env, jclass, jbyteArray file) {
+    std::vector<unsigned char> in(static_cast<std::size_t>(env->GetArrayLength(file)));
+    env->GetByteArrayRegion(file, 0, static_cast<jsize>(in.size()), reinterpret_cast<jbyte*>(in.data()));
+    pf::Bitmap out;
+    if (!CXPhoneJava::DecodeImage(in, "probe.png", out)) return nullptr;
+    return bytes(env, std::string(out.rgba.begin(), out.rgba.end()));
+}
+
+// The phone's HTTP service, made as the phone makes its services; the host
+// runtime JNI_OnLoad installed stays where it was.
+JNIEXPORT void JNICALL Java_CoreProbe_startPhoneHttp(JNIEnv*, jclass) {
+    pf::Services services = CXPhoneServices::Make("/nonexistent/data", "/nonexistent/save");
+    pf::Director::get().services().host = std::move(services.host);
+    g_phoneHttp = std::move(services.http);
+    g_phoneAnswers.clear();
+}
+
+// The phone's services made when the last run took JNI_OnLoad's host
+// runtime with it: OnShowBanner called through the host runtime they hold.
+JNIEXPORT jboolean JNICALL Java_CoreProbe_phoneHostAfterARun(JNIEnv*, jclass) {
+    std::unique_ptr<pf::HostRuntime> loaded = std::move(pf::Director::get().services().host);
+    pf::Services services = CXPhoneServices::Make("/nonexistent/data", "/nonexistent/save");
+    const bool called = services.host && services.host->callStaticVoid("com/torvelsoft/rumbolax/torvel",
+                                                                       "OnShowBanner", "()V", nullptr);
+    pf::Director::get().services().host = std::move(loaded);
+    return called;
+}
+
+JNIEXPORT void JNICALL Java_CoreProbe_stopPhoneHttp(JNIEnv*, jclass) {
+    g_phoneHttp.reset();
+}
+
+JNIEXPORT void JNICALL Java_CoreProbe_phoneGet(JNIEnv* env, jclass, jstring url, jstring tag) {
+    g_phoneHttp->get(utf8(env, url), utf8(env, tag), [](const std::string& t, const pf::HttpResponse& r) {
+        g_phoneAnswers.push_back(t + " " + (r.success ? "ok" : "failed") + " " + std::to_string(r.status) + " " +
+                                 r.body);
+    });
+}
+
+// The frame's poll, then every answer delivered so far: "TAG ok|failed STATUS BODY", one a line.
+JNIEXPORT jbyteArray JNICALL Java_CoreProbe_phonePoll(JNIEnv* env, jclass) {
+    g_phoneHttp->poll();
+    std::string lines;
+    for (const std::string& answer : g_phoneAnswers) lines += answer + "\n";
+    return bytes(env, lines);
 }
 
 }  // extern "C"
