@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -188,11 +189,19 @@ TEST(ServerFaultsTest, EveryRequestMakesOneLogLine) {
         s.Get("/nowhere");
         s.Stop();
     }
+    // A request's line is written after its answer went out, by the thread
+    // that served it, so the next request's line may come first: count, not order.
     const std::vector<std::string> lines = log.Matching("rumbolax-server: 127.0.0.1 GET ");
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].find("fault"), std::string::npos);
-    EXPECT_NE(lines[2].find("fault emptyjson"), std::string::npos) << lines[2];
-    EXPECT_NE(lines[3].find("/nowhere 404"), std::string::npos) << lines[3];
+    auto count = [&](const std::string& a, const std::string& b) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(a) != std::string::npos && (b.empty() || line.find(b) != std::string::npos);
+        });
+    };
+    EXPECT_EQ(count("GetUnixTime.php", ""), 2);
+    EXPECT_EQ(count("GetUnixTime.php", "fault emptyjson"), 1);
+    EXPECT_EQ(count("/admin/fault", ""), 1);
+    EXPECT_EQ(count("/nowhere 404", ""), 1);
 }
 
 }  // namespace
