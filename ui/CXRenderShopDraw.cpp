@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 #include "registry/CXDoors.h"
 #include "render/CXRender2D.h"
+#include "render/CXRenderFont.h"
 #include "render/CXSprite.h"
 #include "render/CXSpriteData.h"
 #include "render/CXSystemInitial.h"
@@ -50,6 +51,7 @@ void CXRenderShopUI::DrawText(int font, const std::string& text, float x, float 
     if (!shared || text.empty()) return;
     if (font != CXSystemInitial::ID_FONT_SYSTEM && (font < 0 || font >= CXSystemInitial::ID_FONT_MAX || !shared->m_pFont[font]))
         return;
+    if (font != CXSystemInitial::ID_FONT_SYSTEM) shared->m_pFont[font]->m_fSpacing = kFigureSpacing;
     shared->DrawString(font, text, PVRTVec2(x, y), size, colour, h, v, nullptr);
 }
 

@@ -72,6 +72,7 @@ public:
     static constexpr int ID_SLOT_MAIN01 = 0;
     static constexpr int ID_SLOT_MAIN02 = 1;
     static constexpr int ID_SLOT_MAIN03 = 2;
+    static constexpr int ID_SLOT_MAIN04 = 3;
     static constexpr int ID_SLOT_MAIN05 = 4;
     static constexpr int ID_SLOT_BACK = 6;
     static constexpr int ID_SLOT_HERO01 = 8;  // heroes 0 to 2 in slots 8 to 10
@@ -86,6 +87,9 @@ public:
     // The design screen, pixels.
     static constexpr float kScreenW = 1280.0f;
     static constexpr float kScreenH = 720.0f;
+    // The bitmap fonts' cells are wider than their digits: the shop sets its
+    // figures this much tighter (pixels of a cell at the font's natural size).
+    static constexpr float kFigureSpacing = -12.0f;
 
     ~CXRenderShopUI() override;
 

@@ -1,0 +1,79 @@
+#pragma once
+
+// Where the main page's buttons, panels and texts lie, and the currency bar
+// that every page shows. Design pixels (1280 x 720, y down). The main page's
+// taps and its drawing both read these rects, so a button is hit where it is
+// drawn; move a button here, never in the draw or the input code.
+
+#include "platform/PVRTVec.h"
+#include "ui/CXRenderShopUI.h"
+
+namespace shoplayout {
+
+// A touch area: top-left corner and size.
+struct XRect {
+    float x, y, w, h;
+    PVRTVec2 Pos() const { return PVRTVec2(x, y); }
+    PVRTVec2 Size() const { return PVRTVec2(w, h); }
+    PVRTVec2 Centre() const { return PVRTVec2(x + w / 2.0f, y + h / 2.0f); }
+};
+
+inline constexpr XRect kStart{900.0f, 590.0f, 340.0f, 110.0f};
+inline constexpr XRect kBack{762.0f, 597.0f, 108.0f, 103.0f};  // the title view's way back: fixed
+inline constexpr XRect kOptions{30.0f, 6.0f, 200.0f, 80.0f};
+// The currency bar's slots, gems, gold and hearts; on the main page each one
+// opens its currency page. The plate right of the hearts shows the heart timer.
+inline constexpr XRect kMoney[3] = {
+    {260.0f, 8.0f, 280.0f, 64.0f}, {560.0f, 8.0f, 280.0f, 64.0f}, {860.0f, 8.0f, 280.0f, 64.0f}};
+inline constexpr float kTimerX = 1205.0f, kTimerY = 40.0f;
+// The currency pages show the bar under their window, moved by this.
+inline constexpr float kBarOffsetOnWindowY = 632.0f;
+
+// The chosen hero's panel: the picture above, name and stat bars below; a tap
+// on either area opens the hero list.
+inline constexpr XRect kHeroPanel{640.0f, 78.0f, 330.0f, 270.0f};  // the panel picture, title tab included
+inline constexpr XRect kHeroPicture{646.0f, 100.0f, 318.0f, 140.0f};
+inline constexpr XRect kHeroStats{646.0f, 240.0f, 318.0f, 104.0f};
+inline constexpr float kHeroFeetY = 232.0f, kHeroScale = 1.25f, kHeroNameY = 256.0f;
+inline constexpr float kHeroBarY[2] = {290.0f, 322.0f};  // power, energy
+inline constexpr float kHeroIconX = 672.0f, kHeroBarLeft = 708.0f;
+// The chosen pet's panel and its tap area.
+inline constexpr XRect kPetPanel{980.0f, 78.0f, 280.0f, 270.0f};
+inline constexpr XRect kPet{986.0f, 100.0f, 268.0f, 244.0f};
+inline constexpr float kPetFeetY = 238.0f, kPetScale = 0.6f, kPetNameY = 262.0f, kPetBarY = 296.0f,
+                       kPetLevelY = 326.0f;
+inline constexpr float kPetBarScale = 0.85f;  // the level bar, shorter than the hero's to fit the panel
+
+// The six boost slots: x = 661 + 99 i at y 475, 90 x 90 (the boosts' rules
+// depend on these), the price under each slot.
+inline constexpr float kBoostX = 661.0f, kBoostY = 475.0f, kBoostStep = 99.0f, kBoostSize = 90.0f;
+inline constexpr float kBoostPriceY = 577.0f;
+inline XRect BoostSlot(int slot) {
+    return XRect{kBoostX + kBoostStep * static_cast<float>(slot), kBoostY, kBoostSize, kBoostSize};
+}
+// The description box over the boosts: the text from its left, the price below.
+inline constexpr float kDescBoxX = 953.0f, kDescBoxY = 412.0f;
+inline constexpr float kDescLeft = 680.0f, kDescTextY = 395.0f, kDescPriceY = 444.0f;
+
+// The ranking list's header above its area (30, 170, 585, 524).
+inline constexpr float kRankingHeaderX = 322.5f, kRankingHeaderY = 134.0f;
+
+// Every tap area of the main page, by the press record it uses.
+struct XMainButton {
+    int iButton;
+    XRect rect;
+};
+inline XMainButton MainButton(int i) {
+    using UI = CXRenderShopUI;
+    const XMainButton fixed[] = {
+        {UI::ID_BUTTON_START, kStart},      {UI::ID_BUTTON_BACK, kBack},        {UI::ID_BUTTON_OPTIONS, kOptions},
+        {UI::ID_BUTTON_GEMS, kMoney[0]},    {UI::ID_BUTTON_GOLD, kMoney[1]},    {UI::ID_BUTTON_HEARTS, kMoney[2]},
+        {UI::ID_BUTTON_HERO, kHeroPicture}, {UI::ID_BUTTON_HERO, kHeroStats},   {UI::ID_BUTTON_PET, kPet},
+    };
+    constexpr int nFixed = static_cast<int>(sizeof fixed / sizeof fixed[0]);
+    if (i < nFixed) return fixed[i];
+    return XMainButton{-1, BoostSlot(i - nFixed)};  // the boosts act on release, without a press record
+}
+inline constexpr int kMainButtonCount = 9 + CXRenderShopUI::ID_BOOST_COUNT;
+
+}  // namespace shoplayout
