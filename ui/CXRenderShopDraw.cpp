@@ -55,6 +55,18 @@ void CXRenderShopUI::DrawText(int font, const std::string& text, float x, float 
     shared->DrawString(font, text, PVRTVec2(x, y), size, colour, h, v, nullptr);
 }
 
+float CXRenderShopUI::FitFigure(int font, const std::string& text, float size, float width) {
+    const CXSystemInitial* shared = doors::SystemInitial();
+    if (!shared || font < 0 || font >= CXSystemInitial::ID_FONT_MAX || !shared->m_pFont[font] || text.empty())
+        return size;
+    // The font advances by its cell less the spacing; commas and dots by half of that.
+    const float cell = shared->m_pFont[font]->m_fWidth + kFigureSpacing;
+    float cells = 0.0f;
+    for (char c : text) cells += c == ',' || c == '.' ? 0.5f : 1.0f;
+    const float natural = cells * cell / 100.0f;  // pixels per percent of size
+    return natural > 0.0f && natural * size > width ? width / natural : size;
+}
+
 void CXRenderShopUI::DrawShade(float opacity) {
     CXRender2D::DrawRect(0.0f, 0.0f, kScreenW, kScreenH, PVRTVec4(0.0f, 0.0f, 0.0f, opacity), nullptr);
 }

@@ -37,7 +37,8 @@ const PVRTVec2 kListWindow(641.0f, 362.0f);
 constexpr float kCardScale = 0.9f;
 constexpr float kCardNameDy = 105.0f * kCardScale;  // the name strip, below the card's centre
 constexpr float kIconDx = 15.0f;                    // a price stands right of its icon
-constexpr float kNameSize = 24.0f, kButtonPriceSize = 90.0f;
+constexpr float kNameStripW = 194.0f * kCardScale - 8.0f;  // the card's name strip, less a margin
+constexpr float kNameSize = 24.0f, kButtonPriceSize = 90.0f, kButtonPriceW = 150.0f;
 // The level-up window (its picture's origin is 350, 280), what stands in its wells.
 const PVRTVec2 kLevelupWindow(640.0f, 380.0f);
 const PVRTVec2 kWindowSprite(450.0f, 430.0f);
@@ -46,6 +47,19 @@ constexpr float kWindowTextX = 610.0f, kTitleY = 210.0f, kTitleSize = 34.0f, kDe
 // A stat plate stands left of its button; its level after the icon, the next cost after the coin.
 constexpr float kPlateGap = 10.0f, kPlateW = 330.0f, kPlateLabelDx = 60.0f, kPlateCostDx = 222.0f;
 constexpr float kStatTextSize = 26.0f;
+
+// A size at which `text` stays within `width` pixels: Hangul and other wide
+// glyphs take about the size, Latin letters and digits a little over half of it.
+float FitSize(const std::string& text, float size, float width) {
+    float ems = 0.0f;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        ems += length >= 3 ? 1.0f : 0.56f;
+        i += length;
+    }
+    return ems * size > width ? width / ems : size;
+}
 
 int priceAmount(CXRenderShopUI::XShopPrice price) { return price.iGems != 0 ? price.iGems : price.iGold; }
 int buyFrame(CXRenderShopUI::XShopPrice price) { return price.iGems != 0 ? kGemBuyFrame : kGoldBuyFrame; }
@@ -76,8 +90,9 @@ void CXRenderShopUI::DrawGoodsList(const XShopGoods& goods) {
         DrawFrame(kSheet, goods.iCardAnim, index, cx, cy, scale);
         if (!owned) DrawFrame(kSheet, kOverlayAnim, kLockedVeil, cx, cy, scale);
         if (chosen) DrawFrame(kSheet, kOverlayAnim, kChosenBadge, cx, cy, scale);
-        DrawShopText(kSystemFont, goods.pText(index, language).strName, cx, cy + kCardNameDy * PressScale(ID_GOODS_CARD + n),
-                     kNameSize, kWhite, kAlignCentre);
+        const std::string name = goods.pText(index, language).strName;
+        DrawShopText(kSystemFont, name, cx, cy + kCardNameDy * PressScale(ID_GOODS_CARD + n),
+                     FitSize(name, kNameSize, kNameStripW), kWhite, kAlignCentre);
 
         const float s = PressScale(ID_GOODS_ITEM + n);
         const float by = kListTop + kButtonY + kButtonSize.y / 2;
@@ -86,8 +101,9 @@ void CXRenderShopUI::DrawGoodsList(const XShopGoods& goods) {
         } else {
             const XShopPrice price = goods.pPrice[index];
             DrawFrame(kSheet, kCardButtonAnim, buyFrame(price), cx, by, kCardScale * s);
-            DrawShopText(kPriceFont, CXSystemFiles::GetComma(priceAmount(price)), cx + kIconDx * s, by,
-                         kButtonPriceSize * s, kWhite, kAlignCentre);
+            const std::string shown = CXSystemFiles::GetComma(priceAmount(price));
+            DrawShopText(kPriceFont, shown, cx + kIconDx * s, by,
+                         FitFigure(kPriceFont, shown, kButtonPriceSize, kButtonPriceW) * s, kWhite, kAlignCentre);
         }
     }
     CXRenderDevice::OnEndClip();

@@ -34,7 +34,7 @@ inline constexpr float kBarOffsetOnWindowY = 632.0f;
 inline constexpr XRect kHeroPanel{640.0f, 78.0f, 330.0f, 270.0f};  // the panel picture, title tab included
 inline constexpr XRect kHeroPicture{646.0f, 100.0f, 318.0f, 140.0f};
 inline constexpr XRect kHeroStats{646.0f, 240.0f, 318.0f, 104.0f};
-inline constexpr float kHeroFeetY = 232.0f, kHeroScale = 1.25f, kHeroNameY = 256.0f;
+inline constexpr float kHeroFeetY = 236.0f, kHeroScale = 1.2f, kHeroNameY = 256.0f;
 inline constexpr float kHeroBarY[2] = {290.0f, 322.0f};  // power, energy
 inline constexpr float kHeroIconX = 672.0f, kHeroBarLeft = 708.0f;
 // The chosen pet's panel and its tap area.
@@ -51,9 +51,11 @@ inline constexpr float kBoostPriceY = 577.0f;
 inline XRect BoostSlot(int slot) {
     return XRect{kBoostX + kBoostStep * static_cast<float>(slot), kBoostY, kBoostSize, kBoostSize};
 }
-// The description box over the boosts: the text from its left, the price below.
+// The description box over the boosts: the text from its left (up to three
+// lines), the price at its right end.
 inline constexpr float kDescBoxX = 953.0f, kDescBoxY = 412.0f;
-inline constexpr float kDescLeft = 680.0f, kDescTextY = 395.0f, kDescPriceY = 444.0f;
+inline constexpr float kDescLeft = 680.0f, kDescTextY = 412.0f;
+inline constexpr float kDescPriceX = 1140.0f, kDescPriceY = 412.0f;  // the coin; the price right of it
 
 // The ranking list's header above its area (30, 170, 585, 524).
 inline constexpr float kRankingHeaderX = 322.5f, kRankingHeaderY = 134.0f;

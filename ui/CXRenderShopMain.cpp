@@ -267,8 +267,8 @@ void CXRenderShopUI::DrawShopItems() {
     DrawText(CXSystemInitial::ID_FONT_SYSTEM, text, layout::kDescLeft, layout::kDescTextY, kDescSize, kBrown,
              TextHAlignment::LEFT, TextVAlignment::CENTER);
     // The price line: a coin, then the price with thousands separators.
-    DrawFrame(ID_SLOT_MAIN01, kSmallIconAnim, kGoldIcon, layout::kDescLeft + 14.0f, layout::kDescPriceY, 0.7f);
-    DrawText(CXSystemInitial::ID_FONT_SYSTEM, CXSystemFiles::GetComma(kBoostPrice[index]), layout::kDescLeft + 34.0f,
+    DrawFrame(ID_SLOT_MAIN01, kSmallIconAnim, kGoldIcon, layout::kDescPriceX, layout::kDescPriceY, 0.8f);
+    DrawText(CXSystemInitial::ID_FONT_SYSTEM, CXSystemFiles::GetComma(kBoostPrice[index]), layout::kDescPriceX + 22.0f,
              layout::kDescPriceY, kPriceSize, kBrown, TextHAlignment::LEFT, TextVAlignment::CENTER);
 }
 

@@ -29,10 +29,11 @@ const PVRTVec3 kWhite(255.0f, 255.0f, 255.0f);
 const PVRTVec3 kSaleColour(255.0f, 240.0f, 120.0f);
 const PVRTVec4 kShade(0.0f, 0.0f, 0.0f, 0.5f);
 // The count sits in the slot's dark plate, a little left of the slot's centre.
-constexpr float kBarCountDx = -2.0f;
+constexpr float kBarCountDx = -2.0f, kBarPlateW = 180.0f;
 // The window stands a little above the screen's centre, the bar below it.
 constexpr float kWindowX = 640.0f, kWindowY = 345.0f;
 // Inside a pack card, from its centre: the amount plate and the price button.
+constexpr float kAmountW = 155.0f;
 constexpr float kAmountDy = -134.0f, kPriceDy = 129.0f, kPriceDx = 15.0f, kSaleDy = -180.0f;
 using shopmoney::kPackX;
 using shopmoney::kPackY;
@@ -57,8 +58,9 @@ void CXRenderShopUI::DrawBuyWindowBar(PVRTVec2 offset) {
     for (int i = 0; i < 3; ++i) {
         const PVRTVec2 at = layout::kMoney[i].Centre() + offset;
         DrawFrame(kMoneySheet, kBarAnim, i, at.x, at.y);
-        DrawShopText(kNumberFont, CXSystemFiles::GetComma(amounts[i]), at.x + kBarCountDx, at.y, kBarSize, kWhite,
-                     kAlignCentre);
+        const std::string count = CXSystemFiles::GetComma(amounts[i]);
+        DrawShopText(kNumberFont, count, at.x + kBarCountDx, at.y, FitFigure(kNumberFont, count, kBarSize, kBarPlateW),
+                     kWhite, kAlignCentre);
     }
     const std::string timer = GetHeartTimerText();
     if (timer.empty()) return;
@@ -98,8 +100,9 @@ void CXRenderShopUI::DrawPackCards(int page) {
             amount = shopmoney::kHeartPacks[pack].iHearts;
             price = CXSystemFiles::ToString(shopmoney::kHeartPacks[pack].iPrice);
         }
-        DrawShopText(kNumberFont, CXSystemFiles::GetComma(amount), cx, cy + kAmountDy * s, kAmountSize * s, kWhite,
-                     kAlignCentre);
+        const std::string shown = CXSystemFiles::GetComma(amount);
+        DrawShopText(kNumberFont, shown, cx, cy + kAmountDy * s, FitFigure(kNumberFont, shown, kAmountSize, kAmountW) * s,
+                     kWhite, kAlignCentre);
         DrawShopText(kNumberFont, price, cx + kPriceDx * s, cy + kPriceDy * s, kPriceSize * s, kWhite, kAlignCentre);
         if (kind == 0 && m_iSaleFlag == 1) {
             DrawFrame(kMoneySheet, kSaleAnim, 0, cx, cy + kSaleDy);

@@ -38,7 +38,7 @@ const PVRTVec3 kWhite(255.0f, 255.0f, 255.0f);
 float RankSize(int rank) {
     return rank < 10 ? 160.0f : rank < 100 ? 120.0f : 80.0f;
 }
-constexpr float kScoreSize = 110.0f;
+constexpr float kScoreSize = 110.0f, kScoreW = 300.0f;  // the score plate
 
 }  // namespace
 
@@ -59,7 +59,8 @@ void CXRenderRanking::OnRender2D(CXRenderShopUI& shop, PVRTVec2 at) {
     } else if (rank != 0) {
         shop.DrawText(kNumberFont, CXSystemFiles::GetComma(rank), x + 40.0f, y + 50.0f, RankSize(rank), kWhite);
     }
-    shop.DrawText(kNumberFont, CXSystemFiles::GetComma(m_iScore), x + 548.0f, y + 72.0f, kScoreSize, kWhite,
+    const std::string score = CXSystemFiles::GetComma(m_iScore);
+    shop.DrawText(kNumberFont, score, x + 548.0f, y + 72.0f, UI::FitFigure(kNumberFont, score, kScoreSize, kScoreW), kWhite,
                   TextHAlignment::RIGHT, TextVAlignment::CENTER);
     if (m_bMe) {
         int stage = m_iStage;

@@ -174,6 +174,9 @@ public:
     void DrawText(int font, const std::string& text, float x, float y, float size, PVRTVec3 colour,
                   TextHAlignment h = TextHAlignment::CENTER, TextVAlignment v = TextVAlignment::CENTER);
     void DrawShade(float opacity);
+    // `size` for a figure of bitmap font `font`, or less so that it stays
+    // within `width` design pixels (the shop's tighter spacing counted).
+    static float FitFigure(int font, const std::string& text, float size, float width);
     static float PressedScale(const CXButton& button);
 
     // The back key is taken only on the main page with no popup open.
