@@ -18,8 +18,8 @@ namespace {
 constexpr int kPopUpSheet = CXRenderShopUI::ID_SLOT_POPUP;  // ui_popup01: 0 panel, 1 OK / cancel, 2 close
 constexpr int kPopUpPanel = 0, kPopUpButtons = 1, kOkFrame = 0, kCancelFrame = 1;
 const PVRTVec2 kCentre(640.0f, 360.0f);
-// ui_shopmain06 (slot 5): the ribbon over a notice's panel.
-constexpr int kBannerSheet = 5, kBannerAnim = 0, kCongratulationBanner = 1;
+// ui_shopmain06 (slot 5): the banners over a notice's panel.
+constexpr int kBannerSheet = 5, kBannerAnim = 0;
 constexpr float kBannerY = 140.0f;  // on the panel's top edge
 const PVRTVec3 kBrown(81.0f, 38.0f, 2.0f);
 constexpr float kTextY = 310.0f, kTextSize = 30.0f;
@@ -59,9 +59,9 @@ void CXRenderShopUI::DrawShopQuestion(const std::string& text) {
                   PressScale(b.press));
 }
 
-void CXRenderShopUI::DrawShopNotice(const std::string& text) {
+void CXRenderShopUI::DrawShopNotice(const std::string& text, int banner) {
     DrawFrame(kPopUpSheet, kPopUpPanel, 0, kCentre.x, kCentre.y, 1.0f);
-    DrawFrame(kBannerSheet, kBannerAnim, kCongratulationBanner, kCentre.x, kBannerY, 1.0f);
+    DrawFrame(kBannerSheet, kBannerAnim, banner, kCentre.x, kBannerY, 1.0f);
     DrawShopText(CXSystemInitial::ID_FONT_SYSTEM, text, kCentre.x, kTextY, kTextSize, kBrown, 1);
     DrawFrame(kPopUpSheet, kPopUpButtons, kOkFrame, kNoticeOk.x + kButtonSize.x / 2, kNoticeOk.y + kButtonSize.y / 2,
               PressScale(ID_MONEY_NOTICE));

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/CXMusic.h"
 #include "app/CXViewEntry.h"
@@ -51,7 +53,8 @@ constexpr int kPetShown = 14;
 const PVRTVec3 kWhite(255.0f, 255.0f, 255.0f);
 const PVRTVec3 kBrown(81.0f, 38.0f, 2.0f);       // text on the parchment panels
 const PVRTVec3 kGoldColour(255.0f, 210.0f, 80.0f);
-constexpr float kNameSize = 26.0f, kDescSize = 20.0f, kPriceSize = 26.0f, kSlotPriceSize = 20.0f, kLevelSize = 20.0f;
+constexpr float kDescLineGap = 1.35f;  // line height over the size
+constexpr float kNameSize = 26.0f, kDescSize = 22.0f, kPriceSize = 26.0f, kSlotPriceSize = 20.0f, kLevelSize = 20.0f;
 
 CXMusic* Music() {
     return doors::Music();
@@ -264,8 +267,21 @@ void CXRenderShopUI::DrawShopItems() {
         text += "\nzone " + CXSystemFiles::ToString(highest / ID_STAGES_PER_ZONE + 1) + "-" +
                 CXSystemFiles::ToString(highest % ID_STAGES_PER_ZONE + 1);
     }
-    DrawText(CXSystemInitial::ID_FONT_SYSTEM, text, layout::kDescLeft, layout::kDescTextY, kDescSize, kBrown,
-             TextHAlignment::LEFT, TextVAlignment::CENTER);
+    // Line by line: the font's own line gap lets Hangul lines touch at this size.
+    std::vector<std::string> lines;
+    for (size_t from = 0;;) {
+        const size_t end = text.find('\n', from);
+        lines.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        if (end == std::string::npos) break;
+        from = end + 1;
+    }
+    const float lineH = kDescSize * kDescLineGap;
+    float y = layout::kDescTextY - lineH * static_cast<float>(lines.size() - 1) / 2.0f;
+    for (const std::string& line : lines) {
+        DrawText(CXSystemInitial::ID_FONT_SYSTEM, line, layout::kDescLeft, y, kDescSize, kBrown, TextHAlignment::LEFT,
+                 TextVAlignment::CENTER);
+        y += lineH;
+    }
     // The price line: a coin, then the price with thousands separators.
     DrawFrame(ID_SLOT_MAIN01, kSmallIconAnim, kGoldIcon, layout::kDescPriceX, layout::kDescPriceY, 0.8f);
     DrawText(CXSystemInitial::ID_FONT_SYSTEM, CXSystemFiles::GetComma(kBoostPrice[index]), layout::kDescPriceX + 22.0f,

@@ -23,13 +23,15 @@ constexpr int kMoneySheet = CXRenderShopUI::ID_SLOT_MAIN02;
 constexpr int kBarAnim = 0, kTimerFrame = 3, kWindowAnim = 1, kTabAnim = 2, kTabShownFrames = 3;
 constexpr int kPackAnim[3] = {3, 4, 5};  // gems, gold, hearts
 constexpr int kSaleAnim = 6;
+// The banners of ui_shopmain06 over the notices.
+constexpr int kDailyBonusBanner = 0, kCongratulationBanner = 1;
 // The round close button of ui_shopmain03 (slot 2).
 constexpr int kPieces = CXRenderShopUI::ID_SLOT_MAIN03, kCloseAnim = 4;
 const PVRTVec3 kWhite(255.0f, 255.0f, 255.0f);
 const PVRTVec3 kSaleColour(255.0f, 240.0f, 120.0f);
 const PVRTVec4 kShade(0.0f, 0.0f, 0.0f, 0.5f);
-// The count sits in the slot's dark plate, a little left of the slot's centre.
-constexpr float kBarCountDx = -2.0f, kBarPlateW = 180.0f;
+// The count sits in the slot's dark plate, between the icon and the + button.
+constexpr float kBarCountDx = -15.0f, kBarPlateW = 150.0f;  // the plate left of the + button
 // The window stands a little above the screen's centre, the bar below it.
 constexpr float kWindowX = 640.0f, kWindowY = 345.0f;
 // Inside a pack card, from its centre: the amount plate and the price button.
@@ -153,11 +155,11 @@ void CXRenderShopUI::DrawPopUpBuyHeart() {
 void CXRenderShopUI::DrawPopUpLayer() {
     if (!m_bShowMessage) return;
     DrawShopBox(0.0f, 0.0f, 1280.0f, 720.0f, kShade);
-    DrawShopNotice(m_strMessage);
+    DrawShopNotice(m_strMessage, kCongratulationBanner);
 }
 
 void CXRenderShopUI::DrawPopUpReward() {
     if (!m_bShowDailyBonus) return;
     DrawShopBox(0.0f, 0.0f, 1280.0f, 720.0f, kShade);
-    DrawShopNotice(shopmoney::Texts().strDailyBonus);
+    DrawShopNotice(shopmoney::Texts().strDailyBonus, kDailyBonusBanner);
 }

@@ -322,7 +322,8 @@ private:
                              PVRTVec3 colour, int align);
     static void DrawShopBox(float x, float y, float w, float h, PVRTVec4 colour);
     void DrawShopQuestion(const std::string& text);
-    void DrawShopNotice(const std::string& text);
+    // `banner` of ui_shopmain06's banners over the panel: 0 daily bonus, 1 congratulations.
+    void DrawShopNotice(const std::string& text, int banner);
     float PressScale(int button) const { return m_XGoodsButtons[button].m_bPress ? 1.1f : 1.0f; }
 
     CXButton m_XGoodsButtons[ID_GOODS_BUTTON_MAX];
