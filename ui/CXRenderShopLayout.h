@@ -5,6 +5,8 @@
 // taps and its drawing both read these rects, so a button is hit where it is
 // drawn; move a button here, never in the draw or the input code.
 
+#include <iterator>
+
 #include "platform/PVRTVec.h"
 #include "ui/CXRenderShopUI.h"
 
@@ -60,22 +62,24 @@ inline constexpr float kDescPriceX = 1140.0f, kDescPriceY = 412.0f;  // the coin
 // The ranking list's header above its area (30, 170, 585, 524).
 inline constexpr float kRankingHeaderX = 322.5f, kRankingHeaderY = 134.0f;
 
-// Every tap area of the main page, by the press record it uses.
+// Every tap area of the main page, by the press record it uses: the buttons
+// and panels, then the boost slots, which act on release without a record (-1).
 struct XMainButton {
     int iButton;
     XRect rect;
 };
+inline constexpr XMainButton kMainButtons[] = {
+    {CXRenderShopUI::ID_BUTTON_START, kStart},      {CXRenderShopUI::ID_BUTTON_BACK, kBack},
+    {CXRenderShopUI::ID_BUTTON_OPTIONS, kOptions},  {CXRenderShopUI::ID_BUTTON_GEMS, kMoney[0]},
+    {CXRenderShopUI::ID_BUTTON_GOLD, kMoney[1]},    {CXRenderShopUI::ID_BUTTON_HEARTS, kMoney[2]},
+    {CXRenderShopUI::ID_BUTTON_HERO, kHeroPicture}, {CXRenderShopUI::ID_BUTTON_HERO, kHeroStats},
+    {CXRenderShopUI::ID_BUTTON_PET, kPet},
+};
+inline constexpr int kMainButtonCount =
+    static_cast<int>(std::size(kMainButtons)) + CXRenderShopUI::ID_BOOST_COUNT;
 inline XMainButton MainButton(int i) {
-    using UI = CXRenderShopUI;
-    const XMainButton fixed[] = {
-        {UI::ID_BUTTON_START, kStart},      {UI::ID_BUTTON_BACK, kBack},        {UI::ID_BUTTON_OPTIONS, kOptions},
-        {UI::ID_BUTTON_GEMS, kMoney[0]},    {UI::ID_BUTTON_GOLD, kMoney[1]},    {UI::ID_BUTTON_HEARTS, kMoney[2]},
-        {UI::ID_BUTTON_HERO, kHeroPicture}, {UI::ID_BUTTON_HERO, kHeroStats},   {UI::ID_BUTTON_PET, kPet},
-    };
-    constexpr int nFixed = static_cast<int>(sizeof fixed / sizeof fixed[0]);
-    if (i < nFixed) return fixed[i];
-    return XMainButton{-1, BoostSlot(i - nFixed)};  // the boosts act on release, without a press record
+    if (i < static_cast<int>(std::size(kMainButtons))) return kMainButtons[i];
+    return XMainButton{-1, BoostSlot(i - static_cast<int>(std::size(kMainButtons)))};
 }
-inline constexpr int kMainButtonCount = 9 + CXRenderShopUI::ID_BOOST_COUNT;
 
 }  // namespace shoplayout

@@ -50,7 +50,6 @@ constexpr int kBarSteps = 10;         // levels a bar shows above the base value
 constexpr int kHeroShown = 3;         // heroes with a picture in the shop
 constexpr int kPetShown = 14;
 
-const PVRTVec3 kWhite(255.0f, 255.0f, 255.0f);
 const PVRTVec3 kBrown(81.0f, 38.0f, 2.0f);       // text on the parchment panels
 const PVRTVec3 kGoldColour(255.0f, 210.0f, 80.0f);
 constexpr float kDescLineGap = 1.35f;  // line height over the size
