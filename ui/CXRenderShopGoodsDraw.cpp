@@ -24,9 +24,9 @@ constexpr int kSheet = CXRenderShopUI::ID_SLOT_MAIN04;
 constexpr int kWindowAnim = 0, kTabAnim = 1, kTabShownFrames = 2;
 constexpr int kOverlayAnim = 4, kChosenBadge = 0, kLockedVeil = 1, kCursorFrame = 2;
 constexpr int kCardButtonAnim = 5, kSelectFrame = 0, kGemBuyFrame = 1, kGoldBuyFrame = 2, kChosenFrame = 3;
-constexpr int kLevelupWindowAnim = 6, kLevelupButtonAnim = 7, kBuyFrame = 3, kStatPlateAnim = 8;
-// The round close button of ui_shopmain03 (slot 2).
-constexpr int kPieces = CXRenderShopUI::ID_SLOT_MAIN03, kCloseAnim = 4;
+constexpr int kLevelupWindowAnim = 6, kLevelupButtonAnim = 7, kBuyFrame = 3, kStatPlateAnim = 8, kPricePlate = 3;
+// ui_shopmain03 (slot 2): the coin and gem icons, the round close button.
+constexpr int kPieces = CXRenderShopUI::ID_SLOT_MAIN03, kIconAnim = 3, kCoinIcon = 0, kGemIcon = 1, kCloseAnim = 4;
 const PVRTVec3 kWhite(255.0f, 255.0f, 255.0f);
 const PVRTVec3 kBrown(81.0f, 38.0f, 2.0f);
 const PVRTVec3 kGoldColour(255.0f, 210.0f, 80.0f);
@@ -47,6 +47,7 @@ constexpr float kWindowTextX = 610.0f, kTitleY = 210.0f, kTitleSize = 34.0f, kDe
 // A stat plate stands left of its button; its level after the icon, the next cost after the coin.
 constexpr float kPlateGap = 10.0f, kPlateW = 330.0f, kPlateLabelDx = 60.0f, kPlateCostDx = 222.0f;
 constexpr float kStatTextSize = 26.0f;
+constexpr float kPlateIconDx = 32.0f, kPlateIconScale = 0.7f;  // a price plate's gem or coin, from its left
 
 // A size at which `text` stays within `width` pixels: Hangul and other wide
 // glyphs take about the size, Latin letters and digits a little over half of it.
@@ -130,10 +131,11 @@ void CXRenderShopUI::DrawGoodsLevelup(const XShopGoods& goods) {
         DrawFrame(kSheet, kLevelupButtonAnim, kBuyFrame, c.x, c.y, s);
         // The price stands on a plate left of the BUY button, after the gem or coin.
         const float plate = goods.vBuyButton.x - kPlateGap - kPlateW / 2;
-        DrawFrame(kSheet, kStatPlateAnim, goods.pStat[0].iArt, plate, c.y);
-        DrawFrame(kPieces, 3, price.iGems != 0 ? 1 : 0, plate - kPlateW / 2 + kPlateLabelDx - 20.0f, c.y, 0.7f);
-        DrawShopText(kPriceFont, CXSystemFiles::GetComma(priceAmount(price)), plate, c.y, kCostSize, kWhite,
-                     kAlignCentre);
+        DrawFrame(kSheet, kStatPlateAnim, kPricePlate, plate, c.y);
+        DrawFrame(kPieces, kIconAnim, price.iGems != 0 ? kGemIcon : kCoinIcon, plate - kPlateW / 2 + kPlateIconDx, c.y,
+                  kPlateIconScale);
+        DrawShopText(kPriceFont, CXSystemFiles::GetComma(priceAmount(price)), plate + kPlateIconDx / 2, c.y, kCostSize,
+                     kWhite, kAlignCentre);
         return;
     }
     for (int st = 0; st < goods.nStat; ++st) {
