@@ -118,6 +118,10 @@ XClipBox CXRenderPipeline::ms_XClip;
 bool CXRenderPipeline::Ready() {
     if (g_gl.m_iProgram) return true;
     if (g_gl.m_bFailed) return false;
+    // With no context current every GL call does nothing and a build would
+    // "fail": that says nothing about the context made later, so nothing is
+    // built and nothing is remembered until one is current.
+    if (!glGetString(GL_VERSION)) return false;
     g_gl.m_iProgram = buildProgram();
     if (!g_gl.m_iProgram) {
         g_gl.m_bFailed = true;

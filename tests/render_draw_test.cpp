@@ -228,3 +228,24 @@ TEST_F(WideFrameClip, ScissorBoxScalesWithTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A draw made while no context is current (a page drawn by a logic test, say)
+// draws nothing, and the first context made afterwards still draws.
+TEST(DrawBeforeAnyContext, LeavesTheNextContextDrawing) {
+    CXRenderPipeline::ReleaseGL();
+    CXRender2D::DrawRect(0.0f, 0.0f, 1280.0f, 720.0f, PVRTVec4(1.0f, 0.0f, 0.0f, 1.0f), nullptr);
+    pf::HeadlessGL gl(64, 36);
+    if (!gl.ok()) GTEST_SKIP() << "no headless GL context";
+    pf::Director::get().setFrameSize(64, 36);
+    CXRender2D::DrawRect(0.0f, 0.0f, 1280.0f, 720.0f, PVRTVec4(0.0f, 1.0f, 0.0f, 1.0f), nullptr);
+    std::vector<unsigned char> pixels(64u * 36u * 4u);
+    gl.readPixels(pixels.data());
+    CXRenderPipeline::ReleaseGL();
+    pf::Director::get().setFrameSize(1280, 720);
+    EXPECT_EQ(pixels[(18u * 64u + 32u) * 4u + 1], 255) << "the frame's centre is green";
+    EXPECT_EQ(pixels[(18u * 64u + 32u) * 4u + 0], 0);
+}
+
+}  // namespace

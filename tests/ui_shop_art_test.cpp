@@ -39,12 +39,13 @@ TEST(ShopArt, EverySheetHasTheAnimationsAndFramesTheLobbyDraws) {
         // Currencies: bar slots and the timer plate, window, three tabs twice, five cards per page, sale ribbon.
         {"ui_shopmain02", 0, 4}, {"ui_shopmain02", 1, 1}, {"ui_shopmain02", 2, 6}, {"ui_shopmain02", 3, 5},
         {"ui_shopmain02", 4, 5}, {"ui_shopmain02", 5, 5}, {"ui_shopmain02", 6, 1},
-        // The round close button of the mission and options pages.
-        {"ui_shopmain03", 4, 1},
-        // Lists: window, tabs, a card per hero and per pet, overlays, buttons, level-up windows, buttons, stats.
+        // Stat bars (frame and three fills), the coin, gem and heart icons, the round close button.
+        {"ui_shopmain03", 1, 4}, {"ui_shopmain03", 3, 3}, {"ui_shopmain03", 4, 1},
+        // Lists: window, tabs, a card per hero and per pet, overlays, buttons, level-up windows, buttons,
+        // the three stat plates and the price plate.
         {"ui_shopmain04", 0, 1}, {"ui_shopmain04", 1, 4}, {"ui_shopmain04", 2, 3}, {"ui_shopmain04", 3, 14},
         {"ui_shopmain04", 4, 3}, {"ui_shopmain04", 5, 4}, {"ui_shopmain04", 6, 2}, {"ui_shopmain04", 7, 4},
-        {"ui_shopmain04", 8, 3},
+        {"ui_shopmain04", 8, 4},
         // Options: panel, knob and nickname frame, ON/OFF and the track's halves, credits panel and name.
         {"ui_shopmain05", 0, 1}, {"ui_shopmain05", 1, 2}, {"ui_shopmain05", 2, 4}, {"ui_shopmain05", 3, 2},
         {"ui_shopmain06", 0, 3}, {"ui_shopmain06", 1, 4},

@@ -158,6 +158,12 @@ struct Picture {
             for (int x = x0; x < x1; ++x) best = std::max(best, Brightness(x, y));
         return best;
     }
+    int DarkestIn(int x0, int y0, int x1, int y1) const {
+        int least = 3 * 255;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) least = std::min(least, Brightness(x, y));
+        return least;
+    }
 };
 
 }  // namespace shoptest

@@ -12,6 +12,7 @@
 #include "platform/services/Recording.h"
 #include "save/CXGameReward.h"
 #include "render/CXSystemInitial.h"
+#include "ui/CXRenderShopLayout.h"
 #include "ui_shop_fixtures.h"
 #include "world/CXStageManager.h"
 
@@ -21,14 +22,14 @@ using namespace shoptest;
 using UI = CXRenderShopUI;
 using V = CXViewEntry;
 
-// Design points inside the shop's buttons.
-constexpr float kOptionsX = 700, kOptionsY = 648;
+// Design points inside the shop's buttons: the main page's where the page draws them.
+const PVRTVec2 kOptions = shoplayout::kOptions.Centre();
 constexpr float kMusicX = 800, kMusicY = 230;
 constexpr float kOptionsCloseX = 934, kOptionsCloseY = 135;
-constexpr float kBoost1X = 805, kBoost1Y = 520;  // slot 1 holds boost item 1
-constexpr float kStartX = 1070, kStartY = 645;
+const PVRTVec2 kBoost1 = shoplayout::BoostSlot(1).Centre();  // slot 1 holds boost item 1
+const PVRTVec2 kStart = shoplayout::kStart.Centre();
 constexpr float kCard0X = 300, kCard0Y = 360;
-constexpr float kBackX = 816, kBackY = 648;
+const PVRTVec2 kBack = shoplayout::kBack.Centre();
 constexpr float kTitleStartX = 640, kTitleStartY = 475;
 constexpr float kPopUpOkX = 745, kPopUpOkY = 472;
 constexpr float kSettledMissionScroll = -65.0f;
@@ -54,14 +55,17 @@ TEST(ShopSession, FromASavedPlayerThroughABoostedRunAndBackToTheReviewReward) {
              EXPECT_EQ(live.m_iMyPet, 8);
              EXPECT_EQ(live.m_XCharactorLevel[0].iAPLV, 2);
              EXPECT_STREQ(live.m_szMyNickName, "Tester");
-             // The saved hero's name stands under its picture, the player's row in the ranking.
+             // The saved hero's name (dark on the panel) stands under its picture, the
+             // player's row in the ranking.
              const Picture shot = Picture::Grab();
-             EXPECT_GT(shot.BrightestIn(770, 282, 840, 306), 600);
+             const PVRTVec2 name(shoplayout::kHeroPanel.Centre().x, shoplayout::kHeroNameY);
+             EXPECT_LT(shot.DarkestIn(static_cast<int>(name.x) - 30, static_cast<int>(name.y) - 8,
+                                      static_cast<int>(name.x) + 30, static_cast<int>(name.y) + 8), 250);
              EXPECT_GT(shot.BrightestIn(60, 185, 600, 260), 300);
              const UI& shop = *doors::ShopUI();
              ASSERT_EQ(shop.m_listRanking.size(), 1u);
              before = run.Progress();
-             Tap(kOptionsX, kOptionsY);
+             Tap(kOptions.x, kOptions.y);
          }},
         {[] { return ShopPage(UI::ID_SHOP_OPTIONS); }, [] { Tap(kMusicX, kMusicY); }},
         // Music off: the option file changes on the frame of the tap.
@@ -74,13 +78,13 @@ TEST(ShopSession, FromASavedPlayerThroughABoostedRunAndBackToTheReviewReward) {
              EXPECT_EQ(pf::Director::get().audio().backgroundMusicVolume(), 0.0f);
              Tap(kOptionsCloseX, kOptionsCloseY);
          }},
-        {[] { return ShopPage(UI::ID_SHOP_MAIN); }, [] { Tap(kBoost1X, kBoost1Y); }},
+        {[] { return ShopPage(UI::ID_SHOP_MAIN); }, [] { Tap(kBoost1.x, kBoost1.y); }},
         // The boost takes its price from the live gold only; the save waits for the start.
         {[] { return Server().m_bBoostItem[0] == 1; },
          [&] {
              EXPECT_EQ(Server().m_XUserInfo.m_iGold, 4200);
              EXPECT_EQ(Get32(run.Progress(), kGold), 5000);
-             Tap(kStartX, kStartY);
+             Tap(kStart.x, kStart.y);
          }},
         {[] { return ShopPage(UI::ID_SHOP_MISSION) && doors::ShopUI()->m_pScroll[6] == kSettledMissionScroll; },
          [] { Tap(kCard0X, kCard0Y); }},
@@ -120,7 +124,7 @@ TEST(ShopSession, FromASavedPlayerThroughABoostedRunAndBackToTheReviewReward) {
              EXPECT_EQ(Server().m_XUserInfo.m_iGold, 4521);
              EXPECT_EQ(Server().m_bBoostItem[0], 0);  // a new visit, no boost bought
              EXPECT_EQ(doors::ShopUI()->m_bShowReview, 0);
-             Tap(kBackX, kBackY);
+             Tap(kBack.x, kBack.y);
          }},
         {[] { return Running(V::ID_VIEW_TITLE); }, [] { Tap(kTitleStartX, kTitleStartY); }},
         // The third visit asks for a review; OK opens the store page and grants the bonus.

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "registry/CXDoors.h"
 #include "render/CXRender2D.h"
+#include "render/CXRenderFont.h"
 #include "render/CXSprite.h"
 #include "render/CXSpriteData.h"
 #include "render/CXSystemInitial.h"
@@ -14,16 +15,14 @@
 
 namespace {
 
-constexpr int kPopUpSheet = 15;  // ui_popup01: 0 panel, 1 OK / cancel, 2 close
+constexpr int kPopUpSheet = CXRenderShopUI::ID_SLOT_POPUP;  // ui_popup01: 0 panel, 1 OK / cancel, 2 close
 constexpr int kPopUpPanel = 0, kPopUpButtons = 1, kOkFrame = 0, kCancelFrame = 1;
 const PVRTVec2 kCentre(640.0f, 360.0f);
-const PVRTVec4 kPanelColour(0.98f, 0.91f, 0.75f, 1.0f);
-const PVRTVec4 kOkColour(0.27f, 0.71f, 0.17f, 1.0f);
-const PVRTVec4 kCancelColour(0.89f, 0.27f, 0.18f, 1.0f);
+// ui_shopmain06 (slot 5): the banners over a notice's panel.
+constexpr int kBannerSheet = 5, kBannerAnim = 0;
+constexpr float kBannerY = 140.0f;  // on the panel's top edge
 const PVRTVec3 kBrown(81.0f, 38.0f, 2.0f);
-const PVRTVec3 kWhite(255.0f, 255.0f, 255.0f);
-constexpr float kPanelW = 780.0f, kPanelH = 460.0f;
-constexpr float kTextY = 310.0f, kTextSize = 30.0f, kButtonTextSize = 28.0f;
+constexpr float kTextY = 310.0f, kTextSize = 30.0f;
 using shopmoney::kNoticeOk;
 using shopmoney::kQuestionCancel;
 using shopmoney::kQuestionOk;
@@ -39,6 +38,7 @@ void CXRenderShopUI::DrawShopText(int font, const std::string& text, float x, fl
             ? !shared->m_pSystemFont
             : font < 0 || font >= CXSystemInitial::ID_FONT_MAX || !shared->m_pFont[font])
         return;
+    if (font != CXSystemInitial::ID_FONT_SYSTEM) shared->m_pFont[font]->m_fSpacing = kFigureSpacing;
     shared->DrawString(font, text, PVRTVec2(x, y), size, colour, static_cast<TextHAlignment>(align),
                        TextVAlignment::CENTER, nullptr);
 }
@@ -48,35 +48,21 @@ void CXRenderShopUI::DrawShopBox(float x, float y, float w, float h, PVRTVec4 co
 }
 
 void CXRenderShopUI::DrawShopQuestion(const std::string& text) {
-    DrawShopBox(kCentre.x - kPanelW / 2, kCentre.y - kPanelH / 2, kPanelW, kPanelH, kPanelColour);
     DrawFrame(kPopUpSheet, kPopUpPanel, 0, kCentre.x, kCentre.y, 1.0f);
     DrawShopText(CXSystemInitial::ID_FONT_SYSTEM, text, kCentre.x, kTextY, kTextSize, kBrown, 1);
-    struct Button {
+    const struct {
         PVRTVec2 pos;
         int press, frame;
-        PVRTVec4 colour;
-        const char* label;
-    };
-    const Button buttons[] = {{kQuestionCancel, ID_MONEY_CANCEL, kCancelFrame, kCancelColour, "CANCEL"},
-                              {kQuestionOk, ID_MONEY_OK, kOkFrame, kOkColour, "OK"}};
-    for (const Button& b : buttons) {
-        const float s = PressScale(b.press);
-        const PVRTVec2 c(b.pos.x + kButtonSize.x / 2, b.pos.y + kButtonSize.y / 2);
-        DrawShopBox(c.x - kButtonSize.x * s / 2, c.y - kButtonSize.y * s / 2, kButtonSize.x * s, kButtonSize.y * s,
-                    b.colour);
-        DrawFrame(kPopUpSheet, kPopUpButtons, b.frame, c.x, c.y, s);
-        DrawShopText(CXSystemInitial::ID_FONT_SYSTEM, b.label, c.x, c.y, kButtonTextSize, kWhite, 1);
-    }
+    } buttons[] = {{kQuestionCancel, ID_MONEY_CANCEL, kCancelFrame}, {kQuestionOk, ID_MONEY_OK, kOkFrame}};
+    for (const auto& b : buttons)  // the pictures carry their labels
+        DrawFrame(kPopUpSheet, kPopUpButtons, b.frame, b.pos.x + kButtonSize.x / 2, b.pos.y + kButtonSize.y / 2,
+                  PressScale(b.press));
 }
 
-void CXRenderShopUI::DrawShopNotice(const std::string& text) {
-    DrawShopBox(kCentre.x - kPanelW / 2, kCentre.y - kPanelH / 2, kPanelW, kPanelH, kPanelColour);
+void CXRenderShopUI::DrawShopNotice(const std::string& text, int banner) {
     DrawFrame(kPopUpSheet, kPopUpPanel, 0, kCentre.x, kCentre.y, 1.0f);
+    DrawFrame(kBannerSheet, kBannerAnim, banner, kCentre.x, kBannerY, 1.0f);
     DrawShopText(CXSystemInitial::ID_FONT_SYSTEM, text, kCentre.x, kTextY, kTextSize, kBrown, 1);
-    const float s = PressScale(ID_MONEY_NOTICE);
-    const PVRTVec2 c(kNoticeOk.x + kButtonSize.x / 2, kNoticeOk.y + kButtonSize.y / 2);
-    DrawShopBox(c.x - kButtonSize.x * s / 2, c.y - kButtonSize.y * s / 2, kButtonSize.x * s, kButtonSize.y * s,
-                kOkColour);
-    DrawFrame(kPopUpSheet, kPopUpButtons, kOkFrame, c.x, c.y, s);
-    DrawShopText(CXSystemInitial::ID_FONT_SYSTEM, "OK", c.x, c.y, kButtonTextSize, kWhite, 1);
+    DrawFrame(kPopUpSheet, kPopUpButtons, kOkFrame, kNoticeOk.x + kButtonSize.x / 2, kNoticeOk.y + kButtonSize.y / 2,
+              PressScale(ID_MONEY_NOTICE));
 }

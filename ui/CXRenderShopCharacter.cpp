@@ -22,7 +22,7 @@ static_assert(std::size(kHeroPrice) == std::size(kHeroOrder) && std::size(kHeroP
 constexpr int kPowerCost = 0, kEnergyCost = 1;  // kinds of GetCostUpgrade
 constexpr int kMessagePower = 6, kMessageEnergy = 7, kMessageBought = 9;
 constexpr int kFirstHeroSheet = 8;  // player01 to player03
-constexpr int kHeroCardFrame = 0;
+constexpr int kHeroCardAnim = 2, kHeroWindowFrame = 0;
 
 XFileLevel* heroLevels(XUserInfo& info) { return info.m_XCharactorLevel; }
 
@@ -35,9 +35,9 @@ const Goods kHeroes = {
     .pLevels = heroLevels,
     .pChosen = &XUserInfo::m_iMyCharacter,
     .pStat = {{&XFileLevel::iAPLV, kPowerCost, kHeroPowerCost, XServerInfoString::ID_CHARACTOR_AP1, 2, kMessagePower,
-               "POW", PVRTVec2(738.0f, 450.0f), PVRTVec2(200.0f, 57.0f)},
+               "POW", PVRTVec2(738.0f, 450.0f), PVRTVec2(200.0f, 57.0f), 0},
               {&XFileLevel::iHPLV, kEnergyCost, kHeroEnergyCost, XServerInfoString::ID_CHARACTOR_AP1 + 1, 2,
-               kMessageEnergy, "HP", PVRTVec2(738.0f, 520.0f), PVRTVec2(200.0f, 57.0f)}},
+               kMessageEnergy, "HP", PVRTVec2(738.0f, 520.0f), PVRTVec2(200.0f, 57.0f), 1}},
     .nStat = 2,
     .iListPage = CXRenderShopUI::ID_SHOP_SELECT_HERO,
     .iLevelupPage = CXRenderShopUI::ID_SHOP_LEVELUP_HERO,
@@ -53,7 +53,8 @@ const Goods kHeroes = {
     .pText = GetHeroText,
     .iSheet = kFirstHeroSheet,
     .bSheetPerRecord = true,
-    .iCardFrame = kHeroCardFrame,
+    .iCardAnim = kHeroCardAnim,
+    .iWindowFrame = kHeroWindowFrame,
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 #include "registry/CXDoors.h"
 #include "render/CXRender2D.h"
+#include "render/CXRenderFont.h"
 #include "render/CXSprite.h"
 #include "render/CXSpriteData.h"
 #include "render/CXSystemInitial.h"
@@ -50,7 +51,20 @@ void CXRenderShopUI::DrawText(int font, const std::string& text, float x, float 
     if (!shared || text.empty()) return;
     if (font != CXSystemInitial::ID_FONT_SYSTEM && (font < 0 || font >= CXSystemInitial::ID_FONT_MAX || !shared->m_pFont[font]))
         return;
+    if (font != CXSystemInitial::ID_FONT_SYSTEM) shared->m_pFont[font]->m_fSpacing = kFigureSpacing;
     shared->DrawString(font, text, PVRTVec2(x, y), size, colour, h, v, nullptr);
+}
+
+float CXRenderShopUI::FitFigure(int font, const std::string& text, float size, float width) {
+    const CXSystemInitial* shared = doors::SystemInitial();
+    if (!shared || font < 0 || font >= CXSystemInitial::ID_FONT_MAX || !shared->m_pFont[font] || text.empty())
+        return size;
+    // The font advances by its cell less the spacing; commas and dots by half of that.
+    const float cell = shared->m_pFont[font]->m_fWidth + kFigureSpacing;
+    float cells = 0.0f;
+    for (char c : text) cells += c == ',' || c == '.' ? 0.5f : 1.0f;
+    const float natural = cells * cell / 100.0f;  // pixels per percent of size
+    return natural > 0.0f && natural * size > width ? width / natural : size;
 }
 
 void CXRenderShopUI::DrawShade(float opacity) {

@@ -30,6 +30,7 @@ struct CXRenderShopUI::XShopGoods {
         const char* strLabel; // "POW", "HP", "LV"
         PVRTVec2 vButton;     // top-left, design pixels
         PVRTVec2 vButtonSize;
+        int iArt;             // frame of its level-up button and of its stat plate (ui_shopmain04)
     };
 
     int iList;               // 0 heroes, 1 pets: the scroll, cursor and dragging slot
@@ -53,11 +54,12 @@ struct CXRenderShopUI::XShopGoods {
     float fScrollMin;        // the list offset never goes below this
     float fSpringLow;        // and springs back up to this
     const XTextPair& (*pText)(int index, int language);
-    // The card sprite: slot + record index, animation 0 (heroes); or one
-    // slot, animation record index + 1 (pets).
+    // The sprite of the level-up window: slot + record index, animation 0
+    // (heroes); or one slot, animation record index + 1 (pets).
     int iSheet;
     bool bSheetPerRecord;
-    int iCardFrame;          // of the shop pieces' card animation
+    int iCardAnim;           // the cards of ui_shopmain04, frame record index
+    int iWindowFrame;        // its level-up window
 
     bool HasRecord(int index) const { return index >= 0 && index < nRecords; }
 };

@@ -15,34 +15,55 @@ using Goods = CXRenderShopUI::XShopGoods;
 
 constexpr int kSystemFont = CXSystemInitial::ID_FONT_SYSTEM;
 constexpr int kPriceFont = 1;
-constexpr float kPriceSize = 50.0f;
+// Bitmap font sizes are percent of the font's 32-pixel glyphs.
+constexpr float kCostSize = 110.0f;
 constexpr int kAlignLeft = 0, kAlignCentre = 1;
-// The shop pieces (ui_shopmain03): cards, coin/gem/heart icons, the close button.
-constexpr int kPieces = 2, kCardAnim = 0, kIconAnim = 3, kCloseAnim = 4;
-constexpr int kCoinIcon = 0, kGemIcon = 1;
+// ui_shopmain04 (slot 3): 0 the list window, 1 the tabs (2 added for the list shown), 4 the
+// overlays of a card, 5 the card buttons, 6 the level-up windows, 7 their buttons, 8 the stat plates.
+constexpr int kSheet = CXRenderShopUI::ID_SLOT_MAIN04;
+constexpr int kWindowAnim = 0, kTabAnim = 1, kTabShownFrames = 2;
+constexpr int kOverlayAnim = 4, kChosenBadge = 0, kLockedVeil = 1, kCursorFrame = 2;
+constexpr int kCardButtonAnim = 5, kSelectFrame = 0, kGemBuyFrame = 1, kGoldBuyFrame = 2, kChosenFrame = 3;
+constexpr int kLevelupWindowAnim = 6, kLevelupButtonAnim = 7, kBuyFrame = 3, kStatPlateAnim = 8, kPricePlate = 3;
+// ui_shopmain03 (slot 2): the coin and gem icons, the round close button.
+constexpr int kPieces = CXRenderShopUI::ID_SLOT_MAIN03, kIconAnim = 3, kCoinIcon = 0, kGemIcon = 1, kCloseAnim = 4;
 const PVRTVec3 kWhite(255.0f, 255.0f, 255.0f);
 const PVRTVec3 kBrown(81.0f, 38.0f, 2.0f);
-const PVRTVec4 kCardColour(0.98f, 0.91f, 0.75f, 1.0f);
-const PVRTVec4 kChosenColour(1.0f, 0.78f, 0.2f, 1.0f);  // a frame around the chosen card
-const PVRTVec4 kCursorColour(1.0f, 1.0f, 1.0f, 1.0f);   // and around the highlighted one
-const PVRTVec4 kSelectColour(0.25f, 0.64f, 0.91f, 1.0f);
-const PVRTVec4 kBuyColour(0.27f, 0.71f, 0.17f, 1.0f);
-const PVRTVec4 kTabColour(0.42f, 0.23f, 0.07f, 1.0f);
-const PVRTVec4 kTabOnColour(0.95f, 0.7f, 0.19f, 1.0f);
-const PVRTVec4 kWindowColour(0.98f, 0.91f, 0.75f, 1.0f);
-const PVRTVec4 kShade(0.0f, 0.0f, 0.0f, 0.5f);  // over the list under the window
-constexpr float kMark = 6.0f;  // width of the chosen and highlighted frames
-constexpr float kSpriteY = 390.0f;  // the card's sprite stands on this line
-constexpr float kNameSize = 26.0f, kButtonTextSize = 26.0f;
-constexpr float kCardNameY = 250.0f;  // below the card top, under the sprite
-// The level-up window.
-constexpr float kWindowX = 300.0f, kWindowY = 100.0f, kWindowW = 690.0f, kWindowH = 520.0f;
-constexpr float kWindowSpriteX = 450.0f, kWindowSpriteY = 430.0f, kWindowSpriteScale = 1.5f;
-constexpr float kWindowTextX = 600.0f, kNameY = 150.0f, kDescY = 290.0f, kDescSize = 20.0f;
-constexpr float kStatLabelX = 600.0f, kStatTextSize = 28.0f;
+const PVRTVec3 kGoldColour(255.0f, 210.0f, 80.0f);
+const PVRTVec4 kShade(0.0f, 0.0f, 0.0f, 0.5f);  // over the list under the level-up window
+// The list window around the list area; cards are drawn a little narrower than
+// their 230-pixel touch areas, which lie 210 apart, so neighbours do not overlap.
+const PVRTVec2 kListWindow(641.0f, 362.0f);
+constexpr float kCardScale = 0.9f;
+constexpr float kCardNameDy = 105.0f * kCardScale;  // the name strip, below the card's centre
+constexpr float kIconDx = 15.0f;                    // a price stands right of its icon
+constexpr float kNameStripW = 194.0f * kCardScale - 8.0f;  // the card's name strip, less a margin
+constexpr float kNameSize = 24.0f, kButtonPriceSize = 90.0f, kButtonPriceW = 150.0f;
+// The level-up window (its picture's origin is 350, 280), what stands in its wells.
+const PVRTVec2 kLevelupWindow(640.0f, 380.0f);
+const PVRTVec2 kWindowSprite(450.0f, 430.0f);
+constexpr float kHeroWindowScale = 1.5f, kPetWindowScale = 0.9f;
+constexpr float kWindowTextX = 610.0f, kTitleY = 210.0f, kTitleSize = 34.0f, kDescY = 320.0f, kDescSize = 20.0f;
+// A stat plate stands left of its button; its level after the icon, the next cost after the coin.
+constexpr float kPlateGap = 10.0f, kPlateW = 330.0f, kPlateLabelDx = 60.0f, kPlateCostDx = 222.0f;
+constexpr float kStatTextSize = 26.0f;
+constexpr float kPlateIconDx = 32.0f, kPlateIconScale = 0.7f;  // a price plate's gem or coin, from its left
 
-int priceIcon(CXRenderShopUI::XShopPrice price) { return price.iGems != 0 ? kGemIcon : kCoinIcon; }
+// A size at which `text` stays within `width` pixels: Hangul and other wide
+// glyphs take about the size, Latin letters and digits a little over half of it.
+float FitSize(const std::string& text, float size, float width) {
+    float ems = 0.0f;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        ems += length >= 3 ? 1.0f : 0.56f;
+        i += length;
+    }
+    return ems * size > width ? width / ems : size;
+}
+
 int priceAmount(CXRenderShopUI::XShopPrice price) { return price.iGems != 0 ? price.iGems : price.iGold; }
+int buyFrame(CXRenderShopUI::XShopPrice price) { return price.iGems != 0 ? kGemBuyFrame : kGoldBuyFrame; }
 
 }  // namespace
 
@@ -51,12 +72,10 @@ void CXRenderShopUI::DrawGoodsList(const XShopGoods& goods) {
     if (!server) return;
     const XUserInfo& info = server->m_XUserInfo;
     const int language = GetCurrentLanguage();
-    const char* tabs[2] = {"HERO", "PET"};
+    DrawFrame(kSheet, kWindowAnim, 0, kListWindow.x, kListWindow.y);
     for (int tab = 0; tab < 2; ++tab) {
-        DrawShopBox(kTabPos[tab].x, kTabPos[tab].y, kTabSize.x, kTabSize.y,
-                    tab == goods.iList ? kTabOnColour : kTabColour);
-        DrawShopText(kSystemFont, tabs[tab], kTabPos[tab].x + kTabSize.x / 2, kTabPos[tab].y + kTabSize.y / 2, 34.0f,
-                     kWhite, kAlignCentre);
+        const PVRTVec2 at = kTabPos[tab] + kTabSize / 2.0f;
+        DrawFrame(kSheet, kTabAnim, tab + (tab == goods.iList ? kTabShownFrames : 0), at.x, at.y);
     }
     DrawFrame(kPieces, kCloseAnim, 0, kListClose.x, kListClose.y, PressScale(ID_GOODS_CLOSE));
 
@@ -64,34 +83,28 @@ void CXRenderShopUI::DrawGoodsList(const XShopGoods& goods) {
     for (int n = 0; n < goods.nOrder; ++n) {
         const int index = goods.pOrder[n];
         const float x = ItemX(m_pScroll[goods.iList], n);
-        const float cardY = kListTop + kCardY, buttonY = kListTop + kButtonY;
+        const float cx = x + kCardSize.x / 2, cy = kListTop + kCardY + kCardSize.y / 2;
         const bool owned = GetGoodsLevel(goods, 0, index) >= 1;
-        if (info.*goods.pChosen == index || m_pCursor[goods.iList] == index)
-            DrawShopBox(x - kMark, cardY - kMark, kCardSize.x + 2 * kMark, kCardSize.y + 2 * kMark,
-                        info.*goods.pChosen == index ? kChosenColour : kCursorColour);
-        DrawShopBox(x, cardY, kCardSize.x, kCardSize.y, kCardColour);
-        DrawFrame(kPieces, kCardAnim, goods.iCardFrame, x + kCardSize.x / 2, cardY + kCardSize.y / 2, 0.75f);
-        const float spriteScale = PressScale(ID_GOODS_CARD + n);
-        if (goods.bSheetPerRecord)
-            DrawFrame(goods.iSheet + index, 0, 0, x + kCardSize.x / 2, kSpriteY, spriteScale);
-        else
-            DrawFrame(goods.iSheet, index + 1, 0, x + kCardSize.x / 2, kSpriteY, spriteScale);
-        DrawShopText(kSystemFont, goods.pText(index, language).strName, x + kCardSize.x / 2, cardY + kCardNameY,
-                     kNameSize, kBrown, kAlignCentre);
+        const bool chosen = info.*goods.pChosen == index;
+        const float scale = kCardScale * PressScale(ID_GOODS_CARD + n);
+        if (m_pCursor[goods.iList] == index) DrawFrame(kSheet, kOverlayAnim, kCursorFrame, cx, cy, kCardScale);
+        DrawFrame(kSheet, goods.iCardAnim, index, cx, cy, scale);
+        if (!owned) DrawFrame(kSheet, kOverlayAnim, kLockedVeil, cx, cy, scale);
+        if (chosen) DrawFrame(kSheet, kOverlayAnim, kChosenBadge, cx, cy, scale);
+        const std::string name = goods.pText(index, language).strName;
+        DrawShopText(kSystemFont, name, cx, cy + kCardNameDy * PressScale(ID_GOODS_CARD + n),
+                     FitSize(name, kNameSize, kNameStripW), kWhite, kAlignCentre);
 
         const float s = PressScale(ID_GOODS_ITEM + n);
-        const float bw = kButtonSize.x * s, bh = kButtonSize.y * s;
-        const float bx = x + (kButtonSize.x - bw) / 2, by = buttonY + (kButtonSize.y - bh) / 2;
-        DrawShopBox(bx, by, bw, bh, owned ? kSelectColour : kBuyColour);
-        const float cx = x + kButtonSize.x / 2, cy = buttonY + kButtonSize.y / 2;
+        const float by = kListTop + kButtonY + kButtonSize.y / 2;
         if (owned) {
-            DrawShopText(kSystemFont, info.*goods.pChosen == index ? "SELECTED" : "SELECT", cx, cy, kButtonTextSize,
-                         kWhite, kAlignCentre);
+            DrawFrame(kSheet, kCardButtonAnim, chosen ? kChosenFrame : kSelectFrame, cx, by, kCardScale * s);
         } else {
             const XShopPrice price = goods.pPrice[index];
-            DrawFrame(kPieces, kIconAnim, priceIcon(price), bx + 30.0f, cy, 0.7f);
-            DrawShopText(kPriceFont, CXSystemFiles::GetComma(priceAmount(price)), cx + 15.0f, cy, kPriceSize, kWhite,
-                         kAlignCentre);
+            DrawFrame(kSheet, kCardButtonAnim, buyFrame(price), cx, by, kCardScale * s);
+            const std::string shown = CXSystemFiles::GetComma(priceAmount(price));
+            DrawShopText(kPriceFont, shown, cx + kIconDx * s, by,
+                         FitFigure(kPriceFont, shown, kButtonPriceSize, kButtonPriceW) * s, kWhite, kAlignCentre);
         }
     }
     CXRenderDevice::OnEndClip();
@@ -101,41 +114,42 @@ void CXRenderShopUI::DrawGoodsLevelup(const XShopGoods& goods) {
     const int index = m_pCursor[goods.iList];
     if (!goods.HasRecord(index)) return;
     DrawShopBox(0.0f, 0.0f, 1280.0f, 720.0f, kShade);
-    DrawShopBox(kWindowX, kWindowY, kWindowW, kWindowH, kWindowColour);
+    DrawFrame(kSheet, kLevelupWindowAnim, goods.iWindowFrame, kLevelupWindow.x, kLevelupWindow.y);
     DrawFrame(kPieces, kCloseAnim, 0, kLevelupClose.x, kLevelupClose.y, PressScale(ID_GOODS_CLOSE));
     if (goods.bSheetPerRecord)
-        DrawFrame(goods.iSheet + index, 0, 0, kWindowSpriteX, kWindowSpriteY, kWindowSpriteScale);
+        DrawFrame(goods.iSheet + index, 0, 0, kWindowSprite.x, kWindowSprite.y, kHeroWindowScale);
     else
-        DrawFrame(goods.iSheet, index + 1, 0, kWindowSpriteX, kWindowSpriteY, kWindowSpriteScale);
+        DrawFrame(goods.iSheet, index + 1, 0, kWindowSprite.x, kWindowSprite.y, kPetWindowScale);
     const XTextPair& text = goods.pText(index, GetCurrentLanguage());
-    DrawShopText(kSystemFont, text.strName, kWindowTextX, kNameY, 34.0f, kBrown, kAlignLeft);
+    DrawShopText(kSystemFont, text.strName, kWindowTextX, kTitleY, kTitleSize, kBrown, kAlignLeft);
     DrawShopText(kSystemFont, text.strDesc, kWindowTextX, kDescY, kDescSize, kBrown, kAlignLeft);
 
     if (GetGoodsLevel(goods, 0, index) < 1) {
         const XShopPrice price = goods.pPrice[index];
-        const PVRTVec2 at = goods.vBuyButton, size = goods.vBuyButtonSize;
+        const PVRTVec2 c = goods.vBuyButton + goods.vBuyButtonSize / 2.0f;
         const float s = PressScale(ID_GOODS_BUY);
-        DrawShopBox(at.x + size.x * (1 - s) / 2, at.y + size.y * (1 - s) / 2, size.x * s, size.y * s, kBuyColour);
-        DrawFrame(kPieces, kIconAnim, priceIcon(price), at.x + 25.0f, at.y + size.y / 2, 0.7f);
-        DrawShopText(kPriceFont, CXSystemFiles::GetComma(priceAmount(price)), at.x + size.x / 2 + 15.0f,
-                     at.y + size.y / 2, kPriceSize, kWhite, kAlignCentre);
+        DrawFrame(kSheet, kLevelupButtonAnim, kBuyFrame, c.x, c.y, s);
+        // The price stands on a plate left of the BUY button, after the gem or coin.
+        const float plate = goods.vBuyButton.x - kPlateGap - kPlateW / 2;
+        DrawFrame(kSheet, kStatPlateAnim, kPricePlate, plate, c.y);
+        DrawFrame(kPieces, kIconAnim, price.iGems != 0 ? kGemIcon : kCoinIcon, plate - kPlateW / 2 + kPlateIconDx, c.y,
+                  kPlateIconScale);
+        DrawShopText(kPriceFont, CXSystemFiles::GetComma(priceAmount(price)), plate + kPlateIconDx / 2, c.y, kCostSize,
+                     kWhite, kAlignCentre);
         return;
     }
     for (int st = 0; st < goods.nStat; ++st) {
         const XShopGoods::XStat& stat = goods.pStat[st];
         const int level = GetGoodsLevel(goods, st, index);
-        const float cy = stat.vButton.y + stat.vButtonSize.y / 2;
-        const std::string label = std::string(stat.strLabel) + " " +
-                                  (level >= XShopGoods::ID_LEVEL_MAX ? std::string("MAX") : std::to_string(level));
-        // A pet's level sits left of its button, which stands where the buy button would.
-        const float labelX = goods.nStat == 1 ? kStatLabelX - 180.0f : kStatLabelX;
-        DrawShopText(kSystemFont, label, labelX, cy, kStatTextSize, kBrown, kAlignLeft);
-        if (level >= XShopGoods::ID_LEVEL_MAX) continue;
-        const float s = PressScale(ID_GOODS_STAT + st);
-        const PVRTVec2 at = stat.vButton, size = stat.vButtonSize;
-        DrawShopBox(at.x + size.x * (1 - s) / 2, at.y + size.y * (1 - s) / 2, size.x * s, size.y * s, kSelectColour);
-        DrawFrame(kPieces, kIconAnim, kCoinIcon, at.x + 25.0f, cy, 0.7f);
-        DrawShopText(kPriceFont, CXSystemFiles::GetComma(GetCostUpgrade(stat.iCostKind, index)),
-                     at.x + size.x / 2 + 15.0f, cy, 40.0f, kWhite, kAlignCentre);
+        const PVRTVec2 c = stat.vButton + stat.vButtonSize / 2.0f;
+        const float plate = stat.vButton.x - kPlateGap - kPlateW / 2, left = plate - kPlateW / 2;
+        DrawFrame(kSheet, kStatPlateAnim, stat.iArt, plate, c.y);
+        const bool max = level >= XShopGoods::ID_LEVEL_MAX;
+        const std::string label = std::string(stat.strLabel) + " " + (max ? std::string("MAX") : std::to_string(level));
+        DrawShopText(kSystemFont, label, left + kPlateLabelDx, c.y, kStatTextSize, kWhite, kAlignLeft);
+        if (max) continue;
+        DrawShopText(kSystemFont, CXSystemFiles::GetComma(GetCostUpgrade(stat.iCostKind, index)), left + kPlateCostDx,
+                     c.y, kStatTextSize, kGoldColour, kAlignLeft);
+        DrawFrame(kSheet, kLevelupButtonAnim, stat.iArt, c.x, c.y, PressScale(ID_GOODS_STAT + st));
     }
 }

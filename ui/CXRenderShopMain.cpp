@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/CXMusic.h"
 #include "app/CXViewEntry.h"
@@ -14,10 +16,12 @@
 #include "render/CXSystemInitial.h"
 #include "render/CXSpriteData.h"
 #include "save/XServerInfoString.h"
+#include "ui/CXRenderShopLayout.h"
 #include "ui/CXRenderShopUI.h"
 
 namespace {
 
+namespace layout = shoplayout;
 using UI = CXRenderShopUI;
 using Key = XServerInfoString;
 
@@ -28,46 +32,28 @@ constexpr int kBoostEnergy = 1;     // hero energy +1: counted on the energy bar
 constexpr int kBoostLastZone = 6;   // start in the last zone
 // Slots 0 to 5 of the row, left to right, hold these items.
 constexpr int kBoostSlotItem[UI::ID_BOOST_COUNT] = {6, 1, 4, 2, 5, 3};
-constexpr float kBoostSlotX = 661.0f, kBoostSlotY = 475.0f, kBoostSlotStep = 99.0f, kBoostSlotSize = 90.0f;
 constexpr float kMissionCardWidth = 420.0f;  // the mission list scrolls by whole cards
-
-// Design-pixel rectangles of the main page (x, y, width, height).
-const PVRTVec2 kStartPos(900.0f, 590.0f), kStartSize(340.0f, 110.0f);
-const PVRTVec2 kBackPos(762.0f, 597.0f), kBackSize(108.0f, 103.0f);
-const PVRTVec2 kOptionsPos(650.0f, 597.0f), kOptionsSize(100.0f, 103.0f);
-const PVRTVec2 kMoneySize(230.0f, 70.0f);
-const PVRTVec2 kMoneyPos[] = {{300.0f, 8.0f}, {550.0f, 8.0f}, {800.0f, 8.0f}};  // gems, gold, hearts
 constexpr int kMoneyPage[] = {UI::ID_SHOP_GEMS, UI::ID_SHOP_GOLD, UI::ID_SHOP_HEARTS};
 constexpr int kMoneyButton[] = {UI::ID_BUTTON_GEMS, UI::ID_BUTTON_GOLD, UI::ID_BUTTON_HEARTS};
-// The hero panel: the picture and, below it, the name and stat bars.
-const PVRTVec2 kHeroPicturePos(660.0f, 90.0f), kHeroPictureSize(290.0f, 190.0f);
-const PVRTVec2 kHeroStatsPos(660.0f, 280.0f), kHeroStatsSize(290.0f, 90.0f);
-const PVRTVec2 kPetPos(960.0f, 90.0f), kPetSize(290.0f, 280.0f);
 constexpr float kListStartScroll = -100.0f;  // the hero and pet lists open scrolled by this
 
-// Pictures of the main page: slot 1 animation 0 the buttons, animation 1
-// the boost icons (frame item - 1) and the highlight of an active one.
-constexpr int kButtonAnim = 0, kStartFrame = 0, kBackFrame = 1, kOptionsFrame = 2;
-constexpr int kBoostAnim = 1, kBoostActiveFrame = 6;
-constexpr int kPanelAnim = 2, kHeroPanelFrame = 0, kPetPanelFrame = 1;
-// The stat bars of slot 2, animation 1: frame, then the power and energy fills.
-constexpr int kBarAnim = 1, kBarFrameFrame = 0, kBarPowerFrame = 1, kBarEnergyFrame = 2;
+// ui_shopmain01 (slot 0): 0 buttons, 1 panels, 3 boost slots, 4 boost icons, 6 small icons.
+constexpr int kButtonAnim = 0, kStartFrame = 0, kOptionsFrame = 1, kBackFrame = 2;
+constexpr int kPanelAnim = 1, kHeroPanelFrame = 0, kPetPanelFrame = 1, kDescFrame = 2;
+constexpr int kSlotAnim = 3, kSlotFrame = 0, kSlotActiveFrame = 1, kSlotCursorFrame = 2;
+constexpr int kBoostIconAnim = 4;
+constexpr int kSmallIconAnim = 6, kPowerIcon = 0, kEnergyIcon = 1, kGoldIcon = 3;
+// The stat bars of ui_shopmain03 (slot 2), animation 1: the frame, then the fills.
+constexpr int kBarAnim = 1, kBarFrameFrame = 0, kBarPowerFrame = 1, kBarEnergyFrame = 2, kBarPetFrame = 3;
 constexpr float kBarLength = 240.0f;  // pixels of a full bar
 constexpr int kBarSteps = 10;         // levels a bar shows above the base value
 constexpr int kHeroShown = 3;         // heroes with a picture in the shop
 constexpr int kPetShown = 14;
 
-const PVRTVec3 kWhite(255.0f, 255.0f, 255.0f);
+const PVRTVec3 kBrown(81.0f, 38.0f, 2.0f);       // text on the parchment panels
 const PVRTVec3 kGoldColour(255.0f, 210.0f, 80.0f);
-constexpr float kLabelSize = 34.0f, kNameSize = 26.0f, kDescSize = 20.0f, kPriceSize = 26.0f;
-
-PVRTVec2 Centre(PVRTVec2 pos, PVRTVec2 size) {
-    return PVRTVec2(pos.x + size.x / 2.0f, pos.y + size.y / 2.0f);
-}
-
-PVRTVec2 BoostSlotPos(int slot) {
-    return PVRTVec2(kBoostSlotX + kBoostSlotStep * static_cast<float>(slot), kBoostSlotY);
-}
+constexpr float kDescLineGap = 1.35f;  // line height over the size
+constexpr float kNameSize = 26.0f, kDescSize = 22.0f, kPriceSize = 26.0f, kSlotPriceSize = 20.0f, kLevelSize = 20.0f;
 
 CXMusic* Music() {
     return doors::Music();
@@ -75,10 +61,6 @@ CXMusic* Music() {
 
 void PlayWave(int id) {
     if (CXMusic* music = Music()) music->PlayWave(id);
-}
-
-bool Korean() {
-    return GetCurrentLanguage() == ID_LANGUAGE_KR;
 }
 
 }  // namespace
@@ -96,7 +78,7 @@ void CXRenderShopUI::ButtonStart() {
     CXGameServer* server = doors::GameServer();
     if (!device || !server || m_pView->IsNextView()) return;
     const int highest = server->m_XUserInfo.m_iHistage;
-    if (device->IsButtonA(&m_pButtons[ID_BUTTON_START], kStartPos, kStartSize)) {
+    if (device->IsButtonA(&m_pButtons[ID_BUTTON_START], layout::kStart.Pos(), layout::kStart.Size())) {
         m_iMissionZone = highest / ID_STAGES_PER_ZONE;
         if (server->m_bBoostItem[kBoostLastZone - 1]) {
             OnSendData();
@@ -107,7 +89,7 @@ void CXRenderShopUI::ButtonStart() {
         }
         return;
     }
-    if (device->IsButtonA(&m_pButtons[ID_BUTTON_BACK], kBackPos, kBackSize)) {
+    if (device->IsButtonA(&m_pButtons[ID_BUTTON_BACK], layout::kBack.Pos(), layout::kBack.Size())) {
         RefundBoostItems();
         m_pView->m_iNextViewID = CXViewEntry::ID_VIEW_TITLE;
         PlayWave(CXMusic::ID_WAVE_BUTTON);
@@ -118,7 +100,7 @@ void CXRenderShopUI::ButtonGameMoney() {
     CXSystemDevice* device = doors::SystemDevice();
     if (!device) return;
     for (int i = 0; i < 3; ++i) {
-        if (!device->IsButtonA(&m_pButtons[kMoneyButton[i]], kMoneyPos[i], kMoneySize)) continue;
+        if (!device->IsButtonA(&m_pButtons[kMoneyButton[i]], layout::kMoney[i].Pos(), layout::kMoney[i].Size())) continue;
         m_iShopState = kMoneyPage[i];
         PlayWave(CXMusic::ID_WAVE_BUTTON);
         return;
@@ -127,7 +109,7 @@ void CXRenderShopUI::ButtonGameMoney() {
 
 void CXRenderShopUI::ButtonOptions() {
     CXSystemDevice* device = doors::SystemDevice();
-    if (!device || !device->IsButtonA(&m_pButtons[ID_BUTTON_OPTIONS], kOptionsPos, kOptionsSize)) return;
+    if (!device || !device->IsButtonA(&m_pButtons[ID_BUTTON_OPTIONS], layout::kOptions.Pos(), layout::kOptions.Size())) return;
     m_iShopState = ID_SHOP_OPTIONS;
     PlayWave(CXMusic::ID_WAVE_BUTTON);
     const CXGameServer* server = doors::GameServer();
@@ -138,22 +120,22 @@ void CXRenderShopUI::MoveRectSelectItems() {
     CXSystemDevice* device = doors::SystemDevice();
     if (!device) return;
     CXButton* hero = &m_pButtons[ID_BUTTON_HERO];
-    if (device->IsButtonA(hero, kHeroPicturePos, kHeroPictureSize) ||
-        device->IsButtonA(hero, kHeroStatsPos, kHeroStatsSize)) {
+    if (device->IsButtonA(hero, layout::kHeroPicture.Pos(), layout::kHeroPicture.Size()) ||
+        device->IsButtonA(hero, layout::kHeroStats.Pos(), layout::kHeroStats.Size())) {
         m_iShopState = ID_SHOP_SELECT_HERO;
         m_pScroll[0] = kListStartScroll;
         PlayWave(CXMusic::ID_WAVE_BUTTON);
         return;
     }
-    if (device->IsButtonA(&m_pButtons[ID_BUTTON_PET], kPetPos, kPetSize)) {
+    if (device->IsButtonA(&m_pButtons[ID_BUTTON_PET], layout::kPet.Pos(), layout::kPet.Size())) {
         m_iShopState = ID_SHOP_SELECT_PET;
         m_pScroll[1] = kListStartScroll;
         PlayWave(CXMusic::ID_WAVE_BUTTON);
         return;
     }
-    const PVRTVec2 size(kBoostSlotSize, kBoostSlotSize);
     for (int slot = 0; slot < ID_BOOST_COUNT; ++slot) {
-        if (device->IsTouched(XTouchControl::ID_TOUCH_ENDED, BoostSlotPos(slot), size, nullptr) !=
+        const layout::XRect area = layout::BoostSlot(slot);
+        if (device->IsTouched(XTouchControl::ID_TOUCH_ENDED, area.Pos(), area.Size(), nullptr) !=
             CXSystemDevice::ID_TOUCH_INSIDE)
             continue;
         OnSelectItem(kBoostSlotItem[slot]);
@@ -250,13 +232,12 @@ void CXRenderShopUI::OnSendData() {
 
 void CXRenderShopUI::DrawShopMain() {
     DrawFrame(ID_SLOT_BACK, 0, 0, kScreenW / 2.0f, kScreenH / 2.0f);
-    CXRender2D::DrawRect(0.0f, 0.0f, kScreenW, kScreenH, PVRTVec4(0.0f, 0.0f, 0.0f, 0.3f), nullptr);
-    const PVRTVec2 start = Centre(kStartPos, kStartSize), back = Centre(kBackPos, kBackSize);
-    const PVRTVec2 options = Centre(kOptionsPos, kOptionsSize);
-    DrawFrame(ID_SLOT_MAIN02, kButtonAnim, kStartFrame, start.x, start.y, PressedScale(m_pButtons[ID_BUTTON_START]));
-    DrawText(CXSystemInitial::ID_FONT_SYSTEM, Korean() ? "시작" : "START", start.x, start.y, kLabelSize, kWhite);
-    DrawFrame(ID_SLOT_MAIN02, kButtonAnim, kBackFrame, back.x, back.y, PressedScale(m_pButtons[ID_BUTTON_BACK]));
-    DrawFrame(ID_SLOT_MAIN02, kButtonAnim, kOptionsFrame, options.x, options.y,
+    DrawShade(0.3f);
+    const PVRTVec2 start = layout::kStart.Centre(), back = layout::kBack.Centre();
+    const PVRTVec2 options = layout::kOptions.Centre();
+    DrawFrame(ID_SLOT_MAIN01, kButtonAnim, kStartFrame, start.x, start.y, PressedScale(m_pButtons[ID_BUTTON_START]));
+    DrawFrame(ID_SLOT_MAIN01, kButtonAnim, kBackFrame, back.x, back.y, PressedScale(m_pButtons[ID_BUTTON_BACK]));
+    DrawFrame(ID_SLOT_MAIN01, kButtonAnim, kOptionsFrame, options.x, options.y,
               PressedScale(m_pButtons[ID_BUTTON_OPTIONS]));
     DrawShopItems();
     DrawShopHero();
@@ -267,32 +248,51 @@ void CXRenderShopUI::DrawShopMain() {
 void CXRenderShopUI::DrawShopItems() {
     const CXGameServer* server = doors::GameServer();
     if (!server) return;
+    const int index = std::clamp(m_iSelectItem, 0, ID_BOOST_COUNT - 1);
     for (int slot = 0; slot < ID_BOOST_COUNT; ++slot) {
         const int item = kBoostSlotItem[slot];
-        const PVRTVec2 at = BoostSlotPos(slot);
-        const float x = at.x + kBoostSlotSize / 2.0f, y = at.y + kBoostSlotSize / 2.0f;
-        DrawFrame(ID_SLOT_MAIN02, kBoostAnim, item - 1, x, y);
-        if (server->m_bBoostItem[item - 1]) DrawFrame(ID_SLOT_MAIN02, kBoostAnim, kBoostActiveFrame, x, y);
+        const PVRTVec2 at = layout::BoostSlot(slot).Centre();
+        DrawFrame(ID_SLOT_MAIN01, kSlotAnim, kSlotFrame, at.x, at.y);
+        DrawFrame(ID_SLOT_MAIN01, kBoostIconAnim, item - 1, at.x, at.y);
+        if (server->m_bBoostItem[item - 1]) DrawFrame(ID_SLOT_MAIN01, kSlotAnim, kSlotActiveFrame, at.x, at.y);
+        if (item - 1 == index) DrawFrame(ID_SLOT_MAIN01, kSlotAnim, kSlotCursorFrame, at.x, at.y);
+        DrawText(CXSystemInitial::ID_FONT_SYSTEM, CXSystemFiles::GetComma(kBoostPrice[item - 1]), at.x,
+                 layout::kBoostPriceY, kSlotPriceSize, kGoldColour);
     }
-    const int index = std::clamp(m_iSelectItem, 0, ID_BOOST_COUNT - 1);
+    DrawFrame(ID_SLOT_MAIN01, kPanelAnim, kDescFrame, layout::kDescBoxX, layout::kDescBoxY);
     std::string text = GetBoostText(index, GetCurrentLanguage());
     if (index == kBoostLastZone - 1) {
         const int highest = server->m_XUserInfo.m_iHistage;
         text += "\nzone " + CXSystemFiles::ToString(highest / ID_STAGES_PER_ZONE + 1) + "-" +
                 CXSystemFiles::ToString(highest % ID_STAGES_PER_ZONE + 1);
     }
-    DrawText(CXSystemInitial::ID_FONT_SYSTEM, text, kHeroPicturePos.x + 10.0f, 420.0f, kDescSize, kWhite,
-             TextHAlignment::LEFT, TextVAlignment::CENTER);
-    DrawText(CXSystemInitial::ID_FONT_SYSTEM, CXSystemFiles::GetComma(kBoostPrice[index]), 1240.0f, 420.0f, kPriceSize,
-             kGoldColour, TextHAlignment::RIGHT, TextVAlignment::CENTER);
+    // Line by line: the font's own line gap lets Hangul lines touch at this size.
+    std::vector<std::string> lines;
+    for (size_t from = 0;;) {
+        const size_t end = text.find('\n', from);
+        lines.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        if (end == std::string::npos) break;
+        from = end + 1;
+    }
+    const float lineH = kDescSize * kDescLineGap;
+    float y = layout::kDescTextY - lineH * static_cast<float>(lines.size() - 1) / 2.0f;
+    for (const std::string& line : lines) {
+        DrawText(CXSystemInitial::ID_FONT_SYSTEM, line, layout::kDescLeft, y, kDescSize, kBrown, TextHAlignment::LEFT,
+                 TextVAlignment::CENTER);
+        y += lineH;
+    }
+    // The price line: a coin, then the price with thousands separators.
+    DrawFrame(ID_SLOT_MAIN01, kSmallIconAnim, kGoldIcon, layout::kDescPriceX, layout::kDescPriceY, 0.8f);
+    DrawText(CXSystemInitial::ID_FONT_SYSTEM, CXSystemFiles::GetComma(kBoostPrice[index]), layout::kDescPriceX + 22.0f,
+             layout::kDescPriceY, kPriceSize, kBrown, TextHAlignment::LEFT, TextVAlignment::CENTER);
 }
 
 void CXRenderShopUI::DrawShopHero() {
     const CXGameServer* server = doors::GameServer();
     if (!server) return;
     const XUserInfo& info = server->m_XUserInfo;
-    const PVRTVec2 panel = Centre(kHeroPicturePos, PVRTVec2(kHeroPictureSize.x, kHeroPictureSize.y + kHeroStatsSize.y));
-    DrawFrame(ID_SLOT_MAIN02, kPanelAnim, kHeroPanelFrame, panel.x, panel.y);
+    const PVRTVec2 panel = layout::kHeroPanel.Centre();
+    DrawFrame(ID_SLOT_MAIN01, kPanelAnim, kHeroPanelFrame, panel.x, panel.y);
     const int hero = info.m_iMyCharacter;
     if (hero < 0 || hero >= kHeroShown) return;
     // The hero stands in its first motion, animated.
@@ -301,10 +301,10 @@ void CXRenderShopUI::DrawShopHero() {
         const _tVXSPRITE* sheet = GetSheet(slot);
         const int delay = std::max(sheet->m_pAni[0].m_iFrameDelay + 1, 1);
         DrawFrame(slot, 0, static_cast<int>(m_nFrame / static_cast<unsigned>(delay)) % frames, panel.x,
-                  kHeroPicturePos.y + kHeroPictureSize.y - 10.0f);
+                  layout::kHeroFeetY, layout::kHeroScale);
     }
     DrawText(CXSystemInitial::ID_FONT_SYSTEM, GetHeroText(hero, GetCurrentLanguage()).strName, panel.x,
-             kHeroStatsPos.y + 14.0f, kNameSize, kWhite);
+             layout::kHeroNameY, kNameSize, kBrown);
     // Base power of the first weapon and base energy, each bar 10 levels above them.
     const CXStateLoader* states = doors::States();
     const XStatePlayer* state = states ? states->GetXState(CXStateLoader::ID_STATE_PLAYER, hero + 1) : nullptr;
@@ -312,18 +312,18 @@ void CXRenderShopUI::DrawShopHero() {
     const int power = weapon ? static_cast<int>(weapon->fAP) : 0;
     const int energy = state ? static_cast<int>(state->fHP) : 0;
     const XFileLevel& level = info.m_XCharactorLevel[hero];
-    const int bars[2][3] = {
-        {power, level.iAPLV + server->m_bBoostItem[kBoostPower - 1], kBarPowerFrame},
-        {energy, level.iHPLV + server->m_bBoostItem[kBoostEnergy - 1], kBarEnergyFrame},
+    const int bars[2][4] = {
+        {power, level.iAPLV + server->m_bBoostItem[kBoostPower - 1], kBarPowerFrame, kPowerIcon},
+        {energy, level.iHPLV + server->m_bBoostItem[kBoostEnergy - 1], kBarEnergyFrame, kEnergyIcon},
     };
-    const float left = kHeroStatsPos.x + (kHeroStatsSize.x - kBarLength) / 2.0f;
     for (int i = 0; i < 2; ++i) {
         const int base = bars[i][0], full = base + kBarSteps;
-        const float y = kHeroStatsPos.y + 44.0f + 28.0f * static_cast<float>(i);
-        DrawFrame(ID_SLOT_MAIN03, kBarAnim, kBarFrameFrame, left, y);
+        const float y = layout::kHeroBarY[i];
+        DrawFrame(ID_SLOT_MAIN01, kSmallIconAnim, bars[i][3], layout::kHeroIconX, y, 0.8f);
+        DrawFrame(ID_SLOT_MAIN03, kBarAnim, kBarFrameFrame, layout::kHeroBarLeft, y);
         if (full <= 0) continue;
         const int shown = std::clamp(base + bars[i][1], 0, full);
-        DrawFrameScaled(ID_SLOT_MAIN03, kBarAnim, bars[i][2], left, y,
+        DrawFrameScaled(ID_SLOT_MAIN03, kBarAnim, bars[i][2], layout::kHeroBarLeft, y,
                         static_cast<float>(shown) / static_cast<float>(full), 1.0f);
     }
 }
@@ -332,16 +332,24 @@ void CXRenderShopUI::DrawShopPet() {
     const CXGameServer* server = doors::GameServer();
     if (!server) return;
     const XUserInfo& info = server->m_XUserInfo;
-    const PVRTVec2 panel = Centre(kPetPos, kPetSize);
-    DrawFrame(ID_SLOT_MAIN02, kPanelAnim, kPetPanelFrame, panel.x, panel.y);
+    const PVRTVec2 panel = layout::kPetPanel.Centre();
+    DrawFrame(ID_SLOT_MAIN01, kPanelAnim, kPetPanelFrame, panel.x, panel.y);
     const int pet = info.m_iMyPet;
     if (pet < 0 || pet >= kPetShown) return;
-    DrawFrame(ID_SLOT_PET, pet + 1, 0, panel.x, panel.y - 20.0f);
+    // The pet in its idle loop.
+    if (const int frames = GetFrameCount(ID_SLOT_PET, pet + 1); frames > 0) {
+        const _tVXSPRITE* sheet = GetSheet(ID_SLOT_PET);
+        const int delay = std::max(sheet->m_pAni[pet + 1].m_iFrameDelay + 1, 1);
+        DrawFrame(ID_SLOT_PET, pet + 1, static_cast<int>(m_nFrame / static_cast<unsigned>(delay)) % frames, panel.x,
+                  layout::kPetFeetY, layout::kPetScale);
+    }
     DrawText(CXSystemInitial::ID_FONT_SYSTEM, GetPetText(pet, GetCurrentLanguage()).strName, panel.x,
-             kPetPos.y + kPetSize.y - 60.0f, kNameSize, kWhite);
-    const int shown = std::clamp(info.m_XPetLevel[pet].iAPLV, 0, kBarSteps);
-    const float left = panel.x - kBarLength / 2.0f, y = kPetPos.y + kPetSize.y - 25.0f;
-    DrawFrame(ID_SLOT_MAIN03, kBarAnim, kBarFrameFrame, left, y);
-    DrawFrameScaled(ID_SLOT_MAIN03, kBarAnim, kBarPowerFrame, left, y,
-                    static_cast<float>(shown) / static_cast<float>(kBarSteps), 1.0f);
+             layout::kPetNameY, kNameSize, kBrown);
+    const int level = std::clamp(info.m_XPetLevel[pet].iAPLV, 0, kBarSteps);
+    const float length = kBarLength * layout::kPetBarScale, left = panel.x - length / 2.0f;
+    DrawFrameScaled(ID_SLOT_MAIN03, kBarAnim, kBarFrameFrame, left, layout::kPetBarY, layout::kPetBarScale, 1.0f);
+    DrawFrameScaled(ID_SLOT_MAIN03, kBarAnim, kBarPetFrame, left, layout::kPetBarY,
+                    layout::kPetBarScale * static_cast<float>(level) / static_cast<float>(kBarSteps), 1.0f);
+    const std::string label = level >= kBarSteps ? std::string("LV MAX") : "LV " + CXSystemFiles::ToString(level);
+    DrawText(CXSystemInitial::ID_FONT_SYSTEM, label, panel.x, layout::kPetLevelY, kLevelSize, kBrown);
 }

@@ -4,41 +4,51 @@
 #include "net/CXGameServer.h"
 #include "registry/CXDoors.h"
 #include "render/CXSystemInitial.h"
+#include "ui/CXRenderShopLayout.h"
 #include "ui/CXRenderShopMoney.h"
 #include "ui/CXRenderShopUI.h"
 
 namespace {
 
+namespace layout = shoplayout;
 constexpr int kSystemFont = CXSystemInitial::ID_FONT_SYSTEM;
 constexpr int kNumberFont = 1;
 constexpr int kAlignCentre = 1;
-constexpr float kBarSize = 46.0f, kTimerSize = 20.0f, kAmountSize = 60.0f, kPriceSize = 46.0f;
-constexpr float kSaleSize = 25.0f, kTabTextSize = 34.0f;
-// The shop pieces (ui_shopmain03): coin/gem/heart icons, the close button.
-constexpr int kPieces = 2, kIconAnim = 3, kCloseAnim = 4;
-constexpr int kCoinIcon = 0, kGemIcon = 1, kHeartIcon = 2;
-constexpr int kWindowSheet = 16;  // ui_scene_back01
+// Bitmap font sizes are percent of the font's 32-pixel glyphs; each figure fills its plate.
+constexpr float kBarSize = 110.0f, kTimerSize = 20.0f, kAmountSize = 80.0f, kPriceSize = 100.0f;
+constexpr float kSaleSize = 25.0f;
+// ui_shopmain02 (slot 1): 0 the bar's slots (3 the timer plate), 1 the window, 2 the tabs
+// (3 added for the page shown), 3 to 5 the gem, gold and heart pack cards, 6 the sale ribbon.
+constexpr int kMoneySheet = CXRenderShopUI::ID_SLOT_MAIN02;
+constexpr int kBarAnim = 0, kTimerFrame = 3, kWindowAnim = 1, kTabAnim = 2, kTabShownFrames = 3;
+constexpr int kPackAnim[3] = {3, 4, 5};  // gems, gold, hearts
+constexpr int kSaleAnim = 6;
+// The banners of ui_shopmain06 over the notices.
+constexpr int kDailyBonusBanner = 0, kCongratulationBanner = 1;
+// The round close button of ui_shopmain03 (slot 2).
+constexpr int kPieces = CXRenderShopUI::ID_SLOT_MAIN03, kCloseAnim = 4;
 const PVRTVec3 kWhite(255.0f, 255.0f, 255.0f);
-const PVRTVec3 kSaleColour(255.0f, 230.0f, 60.0f);
-const PVRTVec4 kSlotColour(0.16f, 0.09f, 0.03f, 0.85f);
-const PVRTVec4 kWindowColour(0.42f, 0.23f, 0.07f, 1.0f);
-const PVRTVec4 kTabColour(0.3f, 0.16f, 0.05f, 1.0f);
-const PVRTVec4 kTabOnColour(0.95f, 0.7f, 0.19f, 1.0f);
-const PVRTVec4 kCardColour(0.98f, 0.91f, 0.75f, 1.0f);
-const PVRTVec4 kPriceColour(0.27f, 0.71f, 0.17f, 1.0f);
+const PVRTVec3 kSaleColour(255.0f, 240.0f, 120.0f);
 const PVRTVec4 kShade(0.0f, 0.0f, 0.0f, 0.5f);
-// The currency bar: gems, gold, hearts, centred on these x; the timer below the hearts.
-constexpr float kBarX[3] = {330.0f, 640.0f, 950.0f};
-constexpr float kBarY = 660.0f, kBarW = 260.0f, kBarH = 52.0f, kTimerY = 702.0f;
-constexpr float kWindowX = 60.0f, kWindowY = 100.0f, kWindowW = 1160.0f, kWindowH = 530.0f;
+// The count sits in the slot's dark plate, between the icon and the + button.
+constexpr float kBarCountDx = -15.0f, kBarPlateW = 150.0f;  // the plate left of the + button
+// The window stands a little above the screen's centre, the bar below it.
+constexpr float kWindowX = 640.0f, kWindowY = 345.0f;
+// Inside a pack card, from its centre: the amount plate and the price button.
+constexpr float kAmountW = 155.0f;
+constexpr float kAmountDy = -134.0f, kPriceDy = 129.0f, kPriceDx = 15.0f, kSaleDy = -180.0f;
 using shopmoney::kPackX;
 using shopmoney::kPackY;
 const float kPackW = shopmoney::kPackSize.x, kPackH = shopmoney::kPackSize.y;
-constexpr float kSaleY = 240.0f;
 
 }  // namespace
 
 void CXRenderShopUI::DrawGameMoneyBar() {
+    // The currency pages show the bar under their window instead.
+    const int page = m_iShopState;
+    if ((page >= ID_SHOP_GEMS && page <= ID_SHOP_HEARTS) || page == ID_SHOP_EXCHANGE_GOLD ||
+        page == ID_SHOP_EXCHANGE_HEART)
+        return;
     DrawBuyWindowBar(PVRTVec2(0.0f, 0.0f));
 }
 
@@ -47,20 +57,22 @@ void CXRenderShopUI::DrawBuyWindowBar(PVRTVec2 offset) {
     if (!server) return;
     const XUserInfo& info = server->m_XUserInfo;
     const int amounts[3] = {info.m_iDiamond, info.m_iGold, info.m_iHeart};
-    const int icons[3] = {kGemIcon, kCoinIcon, kHeartIcon};
     for (int i = 0; i < 3; ++i) {
-        const float x = kBarX[i] + offset.x, y = kBarY + offset.y;
-        DrawShopBox(x - kBarW / 2, y - kBarH / 2, kBarW, kBarH, kSlotColour);
-        DrawFrame(kPieces, kIconAnim, icons[i], x - kBarW / 2 + 28.0f, y, 0.9f);
-        DrawShopText(kNumberFont, CXSystemFiles::GetComma(amounts[i]), x + 20.0f, y, kBarSize, kWhite, kAlignCentre);
+        const PVRTVec2 at = layout::kMoney[i].Centre() + offset;
+        DrawFrame(kMoneySheet, kBarAnim, i, at.x, at.y);
+        const std::string count = CXSystemFiles::GetComma(amounts[i]);
+        DrawShopText(kNumberFont, count, at.x + kBarCountDx, at.y, FitFigure(kNumberFont, count, kBarSize, kBarPlateW),
+                     kWhite, kAlignCentre);
     }
     const std::string timer = GetHeartTimerText();
-    DrawShopText(kSystemFont, timer, kBarX[2] + offset.x, kTimerY + offset.y, kTimerSize, kWhite, kAlignCentre);
+    if (timer.empty()) return;
+    const PVRTVec2 at = PVRTVec2(layout::kTimerX, layout::kTimerY) + offset;
+    DrawFrame(kMoneySheet, kBarAnim, kTimerFrame, at.x, at.y);
+    DrawShopText(kSystemFont, timer, at.x, at.y, kTimerSize, kWhite, kAlignCentre);
 }
 
 void CXRenderShopUI::DrawBuyWindowBackGnd() {
-    DrawShopBox(kWindowX, kWindowY, kWindowW, kWindowH, kWindowColour);
-    DrawFrame(kWindowSheet, 0, 0, 640.0f, 360.0f, 1.0f);
+    DrawFrame(kMoneySheet, kWindowAnim, 0, kWindowX, kWindowY);
 }
 
 void CXRenderShopUI::DrawBuyWindowLabel() {
@@ -68,69 +80,57 @@ void CXRenderShopUI::DrawBuyWindowLabel() {
     int page = m_iShopState;
     if (page == ID_SHOP_EXCHANGE_GOLD) page = ID_SHOP_GOLD;
     if (page == ID_SHOP_EXCHANGE_HEART) page = ID_SHOP_HEARTS;
-    const char* labels[3] = {"GEM", "GOLD", "HEART"};
     for (int tab = 0; tab < 3; ++tab) {
-        const PVRTVec2 at = shopmoney::TabPos(tab);
-        const PVRTVec2 size = shopmoney::kTabSize;
-        DrawShopBox(at.x, at.y, size.x, size.y, page == ID_SHOP_GEMS + tab ? kTabOnColour : kTabColour);
-        DrawShopText(kSystemFont, labels[tab], at.x + size.x / 2, at.y + size.y / 2, kTabTextSize, kWhite,
-                     kAlignCentre);
+        const PVRTVec2 at = shopmoney::TabPos(tab) + shopmoney::kTabSize / 2.0f;
+        DrawFrame(kMoneySheet, kTabAnim, tab + (page == ID_SHOP_GEMS + tab ? kTabShownFrames : 0), at.x, at.y);
     }
     DrawFrame(kPieces, kCloseAnim, 0, shopmoney::kClose.x, shopmoney::kClose.y, PressScale(ID_GOODS_CLOSE));
 }
 
 void CXRenderShopUI::DrawPackCards(int page) {
+    const int kind = page == ID_SHOP_GOLD ? 1 : page == ID_SHOP_HEARTS ? 2 : 0;
     for (int pack = 0; pack < shopmoney::ID_PACK_MAX; ++pack) {
         const float s = PressScale(ID_MONEY_PACK + pack);
-        const float w = kPackW * s, h = kPackH * s;
-        const float x = kPackX[pack] + (kPackW - w) / 2, y = kPackY + (kPackH - h) / 2;
-        const float cx = kPackX[pack] + kPackW / 2;
-        DrawShopBox(x, y, w, h, kCardColour);
-        int icon = kGemIcon, amount = shopmoney::kStoreGems[pack];
-        std::string price;
-        if (page == ID_SHOP_GOLD) {
-            icon = kCoinIcon;
+        const float cx = kPackX[pack] + kPackW / 2, cy = kPackY + kPackH / 2;
+        DrawFrame(kMoneySheet, kPackAnim[kind], pack, cx, cy, s);
+        int amount = shopmoney::kStoreGems[pack];
+        std::string price;  // the gem packs cost what the store asks: their button says BUY
+        if (kind == 1) {
             amount = shopmoney::kGoldPacks[pack].iGold;
             price = CXSystemFiles::GetComma(shopmoney::kGoldPacks[pack].iPrice);
-        } else if (page == ID_SHOP_HEARTS) {
-            icon = kHeartIcon;
+        } else if (kind == 2) {
             amount = shopmoney::kHeartPacks[pack].iHearts;
             price = CXSystemFiles::ToString(shopmoney::kHeartPacks[pack].iPrice);
         }
-        DrawFrame(kPieces, kIconAnim, icon, cx, kPackY + 110.0f, 2.0f * s);
-        DrawShopText(kNumberFont, CXSystemFiles::GetComma(amount), cx, kPackY + 220.0f, kAmountSize * s, kWhite,
-                     kAlignCentre);
-        // The gold and heart packs cost gems; the gem packs cost what the store asks.
-        DrawShopBox(x + 15.0f, kPackY + kPackH - 80.0f, w - 30.0f, 60.0f, kPriceColour);
-        if (!price.empty()) {
-            DrawFrame(kPieces, kIconAnim, kGemIcon, x + 45.0f, kPackY + kPackH - 50.0f, 0.7f);
-            DrawShopText(kNumberFont, price, cx + 15.0f, kPackY + kPackH - 50.0f, kPriceSize, kWhite, kAlignCentre);
-        } else {
-            DrawShopText(kSystemFont, "BUY", cx, kPackY + kPackH - 50.0f, 30.0f, kWhite, kAlignCentre);
+        const std::string shown = CXSystemFiles::GetComma(amount);
+        DrawShopText(kNumberFont, shown, cx, cy + kAmountDy * s, FitFigure(kNumberFont, shown, kAmountSize, kAmountW) * s,
+                     kWhite, kAlignCentre);
+        DrawShopText(kNumberFont, price, cx + kPriceDx * s, cy + kPriceDy * s, kPriceSize * s, kWhite, kAlignCentre);
+        if (kind == 0 && m_iSaleFlag == 1) {
+            DrawFrame(kMoneySheet, kSaleAnim, 0, cx, cy + kSaleDy);
+            DrawShopText(kSystemFont, "50% Off Sale!", cx, cy + kSaleDy - 2.0f, kSaleSize, kSaleColour, kAlignCentre);
         }
-        if (page == ID_SHOP_GEMS && m_iSaleFlag == 1)
-            DrawShopText(kSystemFont, "50% Off Sale!", cx, kSaleY, kSaleSize, kSaleColour, kAlignCentre);
     }
 }
 
 void CXRenderShopUI::DrawGameMoneyDiamond() {
     DrawBuyWindowBackGnd();
     DrawBuyWindowLabel();
-    DrawBuyWindowBar(PVRTVec2(0.0f, 0.0f));
+    DrawBuyWindowBar(PVRTVec2(0.0f, layout::kBarOffsetOnWindowY));
     DrawPackCards(ID_SHOP_GEMS);
 }
 
 void CXRenderShopUI::DrawGameMoneyGold() {
     DrawBuyWindowBackGnd();
     DrawBuyWindowLabel();
-    DrawBuyWindowBar(PVRTVec2(0.0f, 0.0f));
+    DrawBuyWindowBar(PVRTVec2(0.0f, layout::kBarOffsetOnWindowY));
     DrawPackCards(ID_SHOP_GOLD);
 }
 
 void CXRenderShopUI::DrawGameMoneyHeart() {
     DrawBuyWindowBackGnd();
     DrawBuyWindowLabel();
-    DrawBuyWindowBar(PVRTVec2(0.0f, 0.0f));
+    DrawBuyWindowBar(PVRTVec2(0.0f, layout::kBarOffsetOnWindowY));
     DrawPackCards(ID_SHOP_HEARTS);
 }
 
@@ -155,11 +155,11 @@ void CXRenderShopUI::DrawPopUpBuyHeart() {
 void CXRenderShopUI::DrawPopUpLayer() {
     if (!m_bShowMessage) return;
     DrawShopBox(0.0f, 0.0f, 1280.0f, 720.0f, kShade);
-    DrawShopNotice(m_strMessage);
+    DrawShopNotice(m_strMessage, kCongratulationBanner);
 }
 
 void CXRenderShopUI::DrawPopUpReward() {
     if (!m_bShowDailyBonus) return;
     DrawShopBox(0.0f, 0.0f, 1280.0f, 720.0f, kShade);
-    DrawShopNotice(shopmoney::Texts().strDailyBonus);
+    DrawShopNotice(shopmoney::Texts().strDailyBonus, kDailyBonusBanner);
 }

@@ -27,7 +27,7 @@ static_assert(std::size(kPetPrice) == ID_PET_TEXT_MAX && std::size(kPetCost) == 
 constexpr int kLevelCost = 2;  // kind of GetCostUpgrade
 constexpr int kMessageLevel = 8, kMessageBought = 10;
 constexpr int kPetSheet = 14;  // ui_shoppet
-constexpr int kPetCardFrame = 1;
+constexpr int kPetCardAnim = 3, kPetWindowFrame = 1;
 
 XFileLevel* petLevels(XUserInfo& info) { return info.m_XPetLevel; }
 
@@ -40,7 +40,7 @@ const Goods kPets = {
     .pLevels = petLevels,
     .pChosen = &XUserInfo::m_iMyPet,
     .pStat = {{&XFileLevel::iAPLV, kLevelCost, kPetCost, XServerInfoString::ID_PET_AP1, 1, kMessageLevel, "LV",
-               PVRTVec2(640.0f + 116.0f, 449.0f), PVRTVec2(160.0f, 60.0f)},
+               PVRTVec2(640.0f + 116.0f, 449.0f), PVRTVec2(160.0f, 60.0f), 2},
               {}},
     .nStat = 1,
     .iListPage = CXRenderShopUI::ID_SHOP_SELECT_PET,
@@ -57,7 +57,8 @@ const Goods kPets = {
     .pText = GetPetText,
     .iSheet = kPetSheet,
     .bSheetPerRecord = false,
-    .iCardFrame = kPetCardFrame,
+    .iCardAnim = kPetCardAnim,
+    .iWindowFrame = kPetWindowFrame,
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "render/CXSystemInitial.h"
 #include "ui/CXRenderRanking.h"
 #include "ui/CXRenderShopScroll.h"
+#include "ui/CXRenderShopLayout.h"
 #include "ui/CXRenderShopUI.h"
 
 namespace {
@@ -25,6 +26,7 @@ constexpr float kSpringTop = 5.0f, kSpringBottomGap = 423.0f, kSpringStep = 51.5
 constexpr float kDrawTop = 70.0f, kDrawBottom = 694.0f;  // row tops drawn: the area less 100 above
 // Slot 0: animation 2 the row backgrounds (0 own, 1 others), 7 the medals.
 constexpr int kRowAnim = 2, kMedalAnim = 7, kMedals = 3;
+constexpr int kHeaderAnim = 0, kHeaderFrame = 3, kBackdropAnim = 5;  // the RANKING header, the list's backdrop
 constexpr int kRankShownMax = 9999;
 constexpr int kNumberFont = 3;
 constexpr int kFacesShown = 3, kPetsShown = 14;
@@ -32,9 +34,12 @@ const PVRTVec3 kZoneColour(74.0f, 36.0f, 0.0f);
 const PVRTVec3 kNameColour(255.0f, 190.0f, 66.0f);
 const PVRTVec3 kWhite(255.0f, 255.0f, 255.0f);
 
+// Bitmap font sizes are percent of the font's 32-pixel glyphs: the place fills the
+// medal's room at one digit and shrinks as digits come; the score fills its plate.
 float RankSize(int rank) {
-    return rank < 10 ? 80.0f : rank < 100 ? 60.0f : 50.0f;
+    return rank < 10 ? 160.0f : rank < 100 ? 120.0f : 80.0f;
 }
+constexpr float kScoreSize = 110.0f, kScoreW = 300.0f;  // the score plate
 
 }  // namespace
 
@@ -55,7 +60,8 @@ void CXRenderRanking::OnRender2D(CXRenderShopUI& shop, PVRTVec2 at) {
     } else if (rank != 0) {
         shop.DrawText(kNumberFont, CXSystemFiles::GetComma(rank), x + 40.0f, y + 50.0f, RankSize(rank), kWhite);
     }
-    shop.DrawText(kNumberFont, CXSystemFiles::GetComma(m_iScore), x + 548.0f, y + 72.0f, 65.0f, kWhite,
+    const std::string score = CXSystemFiles::GetComma(m_iScore);
+    shop.DrawText(kNumberFont, score, x + 548.0f, y + 72.0f, UI::FitFigure(kNumberFont, score, kScoreSize, kScoreW), kWhite,
                   TextHAlignment::RIGHT, TextVAlignment::CENTER);
     if (m_bMe) {
         int stage = m_iStage;
@@ -164,6 +170,8 @@ void CXRenderShopUI::MoveSelectRanking() {
 }
 
 void CXRenderShopUI::DrawSelectRanking() {
+    DrawFrame(ID_SLOT_MAIN01, kHeaderAnim, kHeaderFrame, shoplayout::kRankingHeaderX, shoplayout::kRankingHeaderY);
+    DrawFrame(ID_SLOT_MAIN01, kBackdropAnim, 0, kRankingArea.x, kRankingArea.y);
     CXRenderDevice::OnBeginClip(kRankingArea);
     for (CXRenderRanking* row : m_listRanking) {
         const float y = row->m_vPos.y + m_pScroll[5];

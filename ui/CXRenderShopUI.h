@@ -72,6 +72,7 @@ public:
     static constexpr int ID_SLOT_MAIN01 = 0;
     static constexpr int ID_SLOT_MAIN02 = 1;
     static constexpr int ID_SLOT_MAIN03 = 2;
+    static constexpr int ID_SLOT_MAIN04 = 3;
     static constexpr int ID_SLOT_MAIN05 = 4;
     static constexpr int ID_SLOT_BACK = 6;
     static constexpr int ID_SLOT_HERO01 = 8;  // heroes 0 to 2 in slots 8 to 10
@@ -86,6 +87,9 @@ public:
     // The design screen, pixels.
     static constexpr float kScreenW = 1280.0f;
     static constexpr float kScreenH = 720.0f;
+    // The bitmap fonts' cells are wider than their digits: the shop sets its
+    // figures this much tighter (pixels of a cell at the font's natural size).
+    static constexpr float kFigureSpacing = -12.0f;
 
     ~CXRenderShopUI() override;
 
@@ -172,6 +176,9 @@ public:
     void DrawText(int font, const std::string& text, float x, float y, float size, PVRTVec3 colour,
                   TextHAlignment h = TextHAlignment::CENTER, TextVAlignment v = TextVAlignment::CENTER);
     void DrawShade(float opacity);
+    // `size` for a figure of bitmap font `font`, or less so that it stays
+    // within `width` design pixels (the shop's tighter spacing counted).
+    static float FitFigure(int font, const std::string& text, float size, float width);
     static float PressedScale(const CXButton& button);
 
     // The back key is taken only on the main page with no popup open.
@@ -318,7 +325,8 @@ private:
                              PVRTVec3 colour, int align);
     static void DrawShopBox(float x, float y, float w, float h, PVRTVec4 colour);
     void DrawShopQuestion(const std::string& text);
-    void DrawShopNotice(const std::string& text);
+    // `banner` of ui_shopmain06's banners over the panel: 0 daily bonus, 1 congratulations.
+    void DrawShopNotice(const std::string& text, int banner);
     float PressScale(int button) const { return m_XGoodsButtons[button].m_bPress ? 1.1f : 1.0f; }
 
     CXButton m_XGoodsButtons[ID_GOODS_BUTTON_MAX];
