@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "platform/TexelOpacity.h"
 #include "render/CXBlendMode.h"
 #include "render/CXGeometry.h"
 #include "render/CXPVRTVec.h"
@@ -101,6 +102,32 @@ const PVRTVec2* findKey(const XRenderDESC& desc, float u, float v) {
     for (int k = 0; k < desc.m_nModules; ++k)
         if (corner == desc.m_pModules[k]) return &desc.m_pModules[k];
     return nullptr;
+}
+
+// Whether every texel a bilinear sample inside the quad's texture
+// coordinates (texels) can read is opaque: a sample reads the texel under
+// it and its neighbours, so one texel more on each side, and one more for
+// rounding.
+bool opaqueFootprint(const pf::Texture& texture, const tpoint& quad) {
+    if (!texture.opacity) return false;
+    constexpr float kReach = 2.0f;
+    float left = quad.m_vVertex[0].u, right = left, top = quad.m_vVertex[0].v, bottom = top;
+    for (const tvertex& v : quad.m_vVertex) {
+        left = std::min(left, v.u);
+        right = std::max(right, v.u);
+        top = std::min(top, v.v);
+        bottom = std::max(bottom, v.v);
+    }
+    // Past the edges a sample reads the edge texels (clamped); NaN or huge
+    // coordinates are never called opaque.
+    constexpr float kFar = 1.0e6f;
+    if (!(left > -kFar && top > -kFar && right < kFar && bottom < kFar)) return false;
+    left = std::min(left, static_cast<float>(texture.width));
+    top = std::min(top, static_cast<float>(texture.height));
+    right = std::max(right, 0.0f);
+    bottom = std::max(bottom, 0.0f);
+    return texture.opacity->Opaque(static_cast<int>(std::floor(left - kReach)), static_cast<int>(std::floor(top - kReach)),
+                                   static_cast<int>(std::ceil(right + kReach)), static_cast<int>(std::ceil(bottom + kReach)));
 }
 
 float growFactor(int percent) {
@@ -252,7 +279,7 @@ void CXRender2D::DrawTexture(tpoint* quad, XRenderDESC* desc) {
         const tvertex& from = v[kStrip[i]];
         strip[i] = {from.x, from.y, r, g, b, a, from.u / tw, from.v / th};
     }
-    CXRenderPipeline::Submit(strip, texture.name, CXBlendMode::Pair(desc->m_iBlend));
+    CXRenderPipeline::Submit(strip, texture.name, CXBlendMode::Pair(desc->m_iBlend), opaqueFootprint(texture, q));
 }
 
 void CXRender2D::DrawRect(float x, float y, float w, float h, PVRTVec4 colour, XRenderDESC* desc) {
@@ -269,5 +296,5 @@ void CXRender2D::DrawRect(float x, float y, float w, float h, PVRTVec4 colour, X
         {right, top, r, g, b, a, 1.0f, 1.0f},
     };
     const unsigned white = CXRenderPipeline::WhiteTexture();
-    if (white) CXRenderPipeline::Submit(strip, white, blend);
+    if (white) CXRenderPipeline::Submit(strip, white, blend, true);
 }

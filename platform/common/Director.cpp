@@ -1,5 +1,7 @@
 #include "platform/Director.h"
 
+#include "platform/GlHandOver.h"
+
 #include <algorithm>
 
 #include "platform/Log.h"
@@ -110,6 +112,7 @@ void Director::dispatchKey(bool pressed, int key) {
 
 void Director::drawFrame() {
     if (m_scene) m_scene->visit();
+    glHandOver();  // the frame is complete once its queued quads are drawn
     ++m_frames;
 }
 
