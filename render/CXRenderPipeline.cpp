@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "platform/Director.h"
@@ -89,6 +91,60 @@ bool joinsLastRun(const XRenderRun& last, unsigned texture, bool blend, XBlendPa
     return last.m_bBlend || !blend;
 }
 
+enum class XRowKind { Mixed, Opaque, Blank };
+
+struct XRowBand {
+    int m_iFrom, m_iTo;  // frame rows [from, to)
+    XRowKind m_eKind;
+};
+
+XRowKind rowKind(const XQuadRows& rows, int row) {
+    if (row < rows.m_iBlankBelow || row >= rows.m_iBlankFrom) return XRowKind::Blank;
+    if (row < rows.m_iOpaqueBelow || row >= rows.m_iOpaqueFrom) return XRowKind::Opaque;
+    return XRowKind::Mixed;
+}
+
+// The quad's frame rows cut where `rows` changes kind, neighbours of one kind
+// joined; one band when nothing is split.
+std::vector<XRowBand> rowBands(const XRenderVertex (&strip)[4], const XQuadRows& rows) {
+    const float ky = static_cast<float>(pf::Director::get().frameHeight()) / CXRenderDevice::m_vScreenSize.y;
+    float bottom = strip[0].y, top = strip[0].y;
+    for (const XRenderVertex& v : strip) {
+        bottom = std::min(bottom, v.y);
+        top = std::max(top, v.y);
+    }
+    // Rows a pixel centre of the quad can fall in, one more each side.
+    const float kFar = static_cast<float>(XQuadRows::kNone / 2);
+    const int first = static_cast<int>(std::clamp(std::floor(bottom * ky), -kFar, kFar)) - 1;
+    const int end = static_cast<int>(std::clamp(std::ceil(top * ky), -kFar, kFar)) + 1;
+    std::vector<int> cuts = {first, end};
+    for (int cut : {rows.m_iBlankBelow, rows.m_iBlankFrom, rows.m_iOpaqueBelow, rows.m_iOpaqueFrom})
+        if (cut > first && cut < end) cuts.push_back(cut);
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<XRowBand> bands;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        if (cuts[i] == cuts[i + 1]) continue;
+        const XRowKind kind = rowKind(rows, cuts[i]);
+        if (!bands.empty() && bands.back().m_eKind == kind)
+            bands.back().m_iTo = cuts[i + 1];
+        else
+            bands.push_back({cuts[i], cuts[i + 1], kind});
+    }
+    return bands;
+}
+
+// `clip` (or the whole frame) narrowed to frame rows [from, to).
+XClipBox narrowToRows(const XClipBox& clip, int from, int to) {
+    const pf::Director& director = pf::Director::get();
+    XClipBox box = clip;
+    if (!box.m_bEnabled) box = {true, 0, 0, director.frameWidth(), director.frameHeight()};
+    const int low = std::max(box.m_iY, from);
+    const int high = std::min(box.m_iY + box.m_iHeight, to);
+    box.m_iY = low;
+    box.m_iHeight = std::max(0, high - low);
+    return box;
+}
+
 }  // namespace
 
 XRenderStats CXRenderPipeline::ms_XStats;
@@ -111,29 +167,53 @@ void CXRenderPipeline::SetBatching(bool on) {
     ms_bBatching = on;
 }
 
-void CXRenderPipeline::Submit(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool opaqueTexels) {
+void CXRenderPipeline::Submit(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool opaqueTexels,
+                              const XQuadRows& rows) {
     if (!Ready()) return;
     ++ms_XStats.m_nQuads;
-    bool blended = true;
-    if (ms_bBatching) {
-        if (changesNothing(strip, blend) || outsideView(strip, ms_XClip)) {
+    if (!ms_bBatching) {
+        queue(strip, texture, blend, true, ms_XClip);
+        Flush();
+        return;
+    }
+    if (changesNothing(strip, blend) || outsideView(strip, ms_XClip)) {
+        ++ms_XStats.m_nSkipped;
+        return;
+    }
+    const bool canOverwrite = overwritesWhenOpaque(blend) && opaqueColours(strip);
+    const std::vector<XRowBand> bands = rowBands(strip, rows);
+    if (bands.size() <= 1) {
+        if (bands.empty() || bands[0].m_eKind == XRowKind::Blank) {
             ++ms_XStats.m_nSkipped;
             return;
         }
-        blended = !(opaqueTexels && overwritesWhenOpaque(blend) && opaqueColours(strip));
+        const bool opaque = opaqueTexels || bands[0].m_eKind == XRowKind::Opaque;
+        queue(strip, texture, blend, !(opaque && canOverwrite), ms_XClip);
+        return;
     }
+    // The same quad once per band, each under its own scissor.
+    const XClipBox whole = ms_XClip;
+    for (const XRowBand& band : bands) {
+        if (band.m_eKind == XRowKind::Blank) continue;
+        const XClipBox box = narrowToRows(whole, band.m_iFrom, band.m_iTo);
+        if (box.m_iWidth <= 0 || box.m_iHeight <= 0) continue;
+        queue(strip, texture, blend, !(band.m_eKind == XRowKind::Opaque && canOverwrite), box);
+    }
+}
+
+void CXRenderPipeline::queue(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool blended,
+                             const XClipBox& clip) {
     std::vector<XRenderRun>& runs = g_queue.m_vRuns;
     const auto quad = static_cast<unsigned>(g_queue.m_vVertices.size() / 4);
-    if (!runs.empty() && joinsLastRun(runs.back(), texture, blended, blend, ms_XClip)) {
+    if (!runs.empty() && joinsLastRun(runs.back(), texture, blended, blend, clip)) {
         ++runs.back().m_nQuads;
         blended = runs.back().m_bBlend;
     } else {
-        runs.push_back({texture, blended, blend, ms_XClip, quad, 1});
+        runs.push_back({texture, blended, blend, clip, quad, 1});
         ++ms_XStats.m_nDrawCalls;
     }
     if (!blended) ++ms_XStats.m_nOpaque;
     g_queue.m_vVertices.insert(g_queue.m_vVertices.end(), std::begin(strip), std::end(strip));
-    if (!ms_bBatching) Flush();
 }
 
 void CXRenderPipeline::SetClip(const XClipBox& box) {

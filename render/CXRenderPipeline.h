@@ -18,6 +18,16 @@ struct XRenderStats {
     unsigned m_nOpaque = 0;     // quads drawn with blending off
 };
 
+// Frame rows (GL's, bottom up) of a tall quad by what its texels there are:
+// rows below m_iBlankBelow or from m_iBlankFrom on change no pixel; of the
+// others, rows below m_iOpaqueBelow or from m_iOpaqueFrom on are opaque.
+// The defaults split nothing.
+struct XQuadRows {
+    static constexpr int kNone = 1 << 30;
+    int m_iBlankBelow = -kNone, m_iBlankFrom = kNone;
+    int m_iOpaqueBelow = -kNone, m_iOpaqueFrom = kNone;
+};
+
 // The scissor box in frame pixels (GL's bottom-left origin).
 struct XClipBox {
     bool m_bEnabled = false;
@@ -41,8 +51,12 @@ class CXRenderPipeline {
 public:
     // One quad as a triangle strip: bottom-left, bottom-right, top-left,
     // top-right. `opaqueTexels`: every texel the quad's texture coordinates
-    // can sample (bilinear footprint included) has alpha 255.
-    static void Submit(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool opaqueTexels = false);
+    // can sample (bilinear footprint included) has alpha 255. `rows`: the
+    // same per band of frame rows; each band then goes out with the scissor
+    // narrowed to it, the quad's vertices unchanged (so every pixel drawn is
+    // the very pixel the whole quad gives).
+    static void Submit(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool opaqueTexels = false,
+                       const XQuadRows& rows = {});
     // Applies to the quads submitted after it.
     static void SetClip(const XClipBox& box);
     static const XClipBox& Clip() { return ms_XClip; }
@@ -71,6 +85,8 @@ public:
 
 private:
     static bool Ready();
+    static void queue(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool blended,
+                      const XClipBox& clip);
 
     static XRenderStats ms_XStats;
     static XClipBox ms_XClip;
