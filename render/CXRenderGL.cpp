@@ -240,6 +240,7 @@ unsigned Draw(const std::vector<XRenderVertex>& vertices, const std::vector<XRen
     XStateSet set;
     unsigned extra = 0;
     for (const XRenderRun& run : runs) {
+        if (run.m_nQuads == 0) continue;  // hidden by what is drawn after it
         applyRun(run, set);
         for (unsigned first = run.m_iFirstQuad, left = run.m_nQuads; left > 0;) {
             if (first < window || first + 1 > window + kQuadsPerWindow) {

@@ -11,6 +11,7 @@
 #include "platform/GlHandOver.h"
 #include "render/CXRenderDevice.h"
 #include "render/CXRenderGL.h"
+#include "render/CXRenderOcclusion.h"
 
 namespace {
 
@@ -222,6 +223,14 @@ void CXRenderPipeline::SetClip(const XClipBox& box) {
 
 void CXRenderPipeline::Flush() {
     if (g_queue.m_vRuns.empty()) return;
+    if (ms_bBatching) {
+        const pf::Director& director = pf::Director::get();
+        ms_XStats.m_nSkipped += CXRenderOcclusion::HideCovered(g_queue.m_vVertices, g_queue.m_vRuns,
+                                                               director.frameWidth(), director.frameHeight());
+        const auto emptied = static_cast<unsigned>(std::count_if(
+            g_queue.m_vRuns.begin(), g_queue.m_vRuns.end(), [](const XRenderRun& r) { return r.m_nQuads == 0; }));
+        ms_XStats.m_nDrawCalls -= emptied;
+    }
     ms_XStats.m_nDrawCalls += CXRenderGL::Draw(g_queue.m_vVertices, g_queue.m_vRuns, ms_XClip);
     g_queue.m_vVertices.clear();
     g_queue.m_vRuns.clear();
