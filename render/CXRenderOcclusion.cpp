@@ -105,7 +105,8 @@ XPixelRect visibleRows(XPixelRect extent, const std::vector<XPixelRect>& covered
 
 namespace CXRenderOcclusion {
 
-unsigned HideCovered(const std::vector<XRenderVertex>& vertices, std::vector<XRenderRun>& runs, int frameWidth,
+unsigned HideCovered(const std::vector<XRenderVertex>& vertices, const std::vector<unsigned char>& overwrites,
+                     std::vector<XRenderRun>& runs, int frameWidth,
                      int frameHeight) {
     const float kx = static_cast<float>(frameWidth) / CXRenderDevice::m_vScreenSize.x;
     const float ky = static_cast<float>(frameHeight) / CXRenderDevice::m_vScreenSize.y;
@@ -128,7 +129,7 @@ unsigned HideCovered(const std::vector<XRenderVertex>& vertices, std::vector<XRe
             const XPixelRect o = outer(b);
             extent = q == 0 ? o : XPixelRect{std::min(extent.x0, o.x0), std::min(extent.y0, o.y0),
                                              std::max(extent.x1, o.x1), std::max(extent.y1, o.y1)};
-            if (!run->m_bBlend && b.upright) {
+            if (overwrites[run->m_iFirstQuad + q] && b.upright) {
                 const XPixelRect w = intersect(inner(b), scissor);
                 if (!w.Empty()) writes.push_back(w);
             }

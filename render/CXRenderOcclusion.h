@@ -10,8 +10,11 @@
 // visible, or the run is emptied (m_nQuads 0) when nothing of it does.
 namespace CXRenderOcclusion {
 
-// Frame size in pixels; returns the quads of the runs emptied.
-unsigned HideCovered(const std::vector<XRenderVertex>& vertices, std::vector<XRenderRun>& runs, int frameWidth,
+// `overwrites`: per quad, whether it replaces every pixel it covers (opaque
+// texels and colour under an "over" pair). Frame size in pixels; returns the
+// quads of the runs emptied.
+unsigned HideCovered(const std::vector<XRenderVertex>& vertices, const std::vector<unsigned char>& overwrites,
+                     std::vector<XRenderRun>& runs, int frameWidth,
                      int frameHeight);
 
 }  // namespace CXRenderOcclusion

@@ -22,6 +22,7 @@ constexpr float kCullMarginPixels = 1.0f;
 
 struct XQueue {
     std::vector<XRenderVertex> m_vVertices;
+    std::vector<unsigned char> m_vOverwrites;  // per quad: 1 when it replaces every pixel it covers
     std::vector<XRenderRun> m_vRuns;
 };
 XQueue g_queue;
@@ -206,6 +207,8 @@ void CXRenderPipeline::queue(const XRenderVertex (&strip)[4], unsigned texture, 
                              const XClipBox& clip) {
     std::vector<XRenderRun>& runs = g_queue.m_vRuns;
     const auto quad = static_cast<unsigned>(g_queue.m_vVertices.size() / 4);
+    // Drawn blended in a blended run or not, an opaque quad's pixels are its own.
+    g_queue.m_vOverwrites.push_back(blended ? 0 : 1);
     if (!runs.empty() && joinsLastRun(runs.back(), texture, blended, blend, clip)) {
         ++runs.back().m_nQuads;
         blended = runs.back().m_bBlend;
@@ -225,7 +228,7 @@ void CXRenderPipeline::Flush() {
     if (g_queue.m_vRuns.empty()) return;
     if (ms_bBatching) {
         const pf::Director& director = pf::Director::get();
-        ms_XStats.m_nSkipped += CXRenderOcclusion::HideCovered(g_queue.m_vVertices, g_queue.m_vRuns,
+        ms_XStats.m_nSkipped += CXRenderOcclusion::HideCovered(g_queue.m_vVertices, g_queue.m_vOverwrites, g_queue.m_vRuns,
                                                                director.frameWidth(), director.frameHeight());
         const auto emptied = static_cast<unsigned>(std::count_if(
             g_queue.m_vRuns.begin(), g_queue.m_vRuns.end(), [](const XRenderRun& r) { return r.m_nQuads == 0; }));
@@ -233,6 +236,7 @@ void CXRenderPipeline::Flush() {
     }
     ms_XStats.m_nDrawCalls += CXRenderGL::Draw(g_queue.m_vVertices, g_queue.m_vRuns, ms_XClip);
     g_queue.m_vVertices.clear();
+    g_queue.m_vOverwrites.clear();
     g_queue.m_vRuns.clear();
 }
 
