@@ -10,7 +10,6 @@
 #include "desktop/HostFlags.h"
 #include "desktop/CXKeyControls.h"
 #include "net/CXNetSettings.h"
-#include "render/CXRenderPipeline.h"
 #include "platform/services/CurlHttp.h"
 
 int main(int argc, char** argv) {
@@ -63,21 +62,11 @@ int main(int argc, char** argv) {
     // even though the game is torn down when the run ends.
     nlohmann::json status;
     flags.run.afterFrame = [&](unsigned frame) {
-        // What this frame cost the renderer.
-        const XRenderStats& drawn = CXRenderPipeline::Stats();
-        const nlohmann::json render = {{"quads", drawn.m_nQuads}, {"draw_calls", drawn.m_nDrawCalls},
-                                       {"skipped", drawn.m_nSkipped}, {"opaque", drawn.m_nOpaque}};
-        CXRenderPipeline::ResetStats();
-        if (trace.is_open()) {
-            nlohmann::json line = CollectGameTrace(frame);
-            line["render"] = render;
-            trace << line.dump() << '\n';
-        }
+        if (trace.is_open()) trace << CollectGameTrace(frame).dump() << '\n';
         if (bot) bot->AfterFrame(frame);
         if (!flags.statusFile.empty()) {
             status = CollectGameStatus();
             status["frames"] = frame + 1;
-            status["render"] = render;
             if (bot) status["bot"] = bot->Status();
         }
     };

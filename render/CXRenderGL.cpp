@@ -238,7 +238,7 @@ unsigned Draw(const std::vector<XRenderVertex>& vertices, const std::vector<XRen
     pointAttributes(0);
 
     XStateSet set;
-    unsigned extra = 0;
+    unsigned calls = 0;
     for (const XRenderRun& run : runs) {
         if (run.m_nQuads == 0) continue;  // hidden by what is drawn after it
         applyRun(run, set);
@@ -251,7 +251,7 @@ unsigned Draw(const std::vector<XRenderVertex>& vertices, const std::vector<XRen
             const std::size_t offset = static_cast<std::size_t>(first - window) * kIndicesPerQuad * sizeof(std::uint16_t);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * kIndicesPerQuad), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(offset));
-            if (left != run.m_nQuads) ++extra;
+            ++calls;
             first += n;
             left -= n;
         }
@@ -259,7 +259,7 @@ unsigned Draw(const std::vector<XRenderVertex>& vertices, const std::vector<XRen
     // The frame loop clears between frames: the scissor is left as the
     // current clip, as if it had been applied when it was set.
     if (!(set.m_XClip == clip)) applyClip(clip);
-    return extra;
+    return calls;
 }
 
 void Release() {

@@ -26,8 +26,8 @@ unsigned White();
 
 // Draws `runs` (4 vertices a quad in `vertices`) in order. GL state is set
 // once at the start, since other GL users may have changed it, then only
-// when a run needs it changed; the scissor ends as `clip`. Returns the extra
-// draw calls very long runs needed beyond one a run.
+// when a run needs it changed; runs without quads are passed over; the
+// scissor ends as `clip`. Returns the draw calls made.
 unsigned Draw(const std::vector<XRenderVertex>& vertices, const std::vector<XRenderRun>& runs, const XClipBox& clip);
 
 // Deletes what Build made; the next Build starts again.

@@ -214,7 +214,6 @@ void CXRenderPipeline::queue(const XRenderVertex (&strip)[4], unsigned texture, 
         blended = runs.back().m_bBlend;
     } else {
         runs.push_back({texture, blended, blend, clip, quad, 1});
-        ++ms_XStats.m_nDrawCalls;
     }
     if (!blended) ++ms_XStats.m_nOpaque;
     g_queue.m_vVertices.insert(g_queue.m_vVertices.end(), std::begin(strip), std::end(strip));
@@ -230,9 +229,6 @@ void CXRenderPipeline::Flush() {
         const pf::Director& director = pf::Director::get();
         ms_XStats.m_nSkipped += CXRenderOcclusion::HideCovered(g_queue.m_vVertices, g_queue.m_vOverwrites, g_queue.m_vRuns,
                                                                director.frameWidth(), director.frameHeight());
-        const auto emptied = static_cast<unsigned>(std::count_if(
-            g_queue.m_vRuns.begin(), g_queue.m_vRuns.end(), [](const XRenderRun& r) { return r.m_nQuads == 0; }));
-        ms_XStats.m_nDrawCalls -= emptied;
     }
     ms_XStats.m_nDrawCalls += CXRenderGL::Draw(g_queue.m_vVertices, g_queue.m_vRuns, ms_XClip);
     g_queue.m_vVertices.clear();

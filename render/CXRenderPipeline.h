@@ -75,8 +75,15 @@ public:
     // Returns once GL has drawn everything submitted (benchmarks, captures).
     static void Finish();
 
-    static const XRenderStats& Stats() { return ms_XStats; }
-    static void ResetStats() { ms_XStats = {}; }
+    // Both draw what is queued first, so the figures are those of GL.
+    static const XRenderStats& Stats() {
+        Flush();
+        return ms_XStats;
+    }
+    static void ResetStats() {
+        Flush();
+        ms_XStats = {};
+    }
 
     // Draws what is queued, then frees the program, the buffers and the white
     // texture; call while the context that made them is current, before it
