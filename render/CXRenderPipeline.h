@@ -41,12 +41,12 @@ struct XClipBox {
 //
 // Quads are queued and drawn in submission order: consecutive quads with the
 // same texture, blend pair and clip go out in one draw call when the queue is
-// flushed (at the end of the frame, when the clip's texture or pixels are
-// about to change, or when other code touches GL: see platform/GlHandOver.h).
-// Quads that cannot change a pixel (outside the view or the clip, or
-// invisible under their blend pair) are dropped; quads whose texels and
-// colour are fully opaque under an "over" blend pair are drawn with blending
-// off, which writes the same pixels.
+// flushed (at the end of the frame, and whenever other code is about to touch
+// GL, a texture upload included: see platform/GlHandOver.h). Quads that
+// cannot change a pixel (outside the view or the clip, invisible under their
+// blend pair, or wholly under an opaque quad queued after them) are dropped;
+// quads whose texels and colour are fully opaque under an "over" blend pair
+// are drawn with blending off, which writes the same pixels.
 class CXRenderPipeline {
 public:
     // One quad as a triangle strip: bottom-left, bottom-right, top-left,
