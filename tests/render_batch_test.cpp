@@ -1,7 +1,8 @@
 // Batched drawing against drawing every quad on its own: the same game run
 // twice, once each way, must give the same pixels in every scene (the shop,
-// its hero list scrolled under its clip, a battle of each zone with its HUD,
-// the title), and a battle must go out in far fewer draw calls than quads.
+// its hero list scrolled under its clip, its gems page in the system font, a
+// battle of each zone with its HUD, the title), and a battle must go out in
+// far fewer draw calls than quads.
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -65,7 +66,9 @@ std::vector<XScene> Tour() {
                           shop->m_pScroll[0] = -100.0f;  // part of the list under the clip's edge
                       }});
     scenes.push_back({"shop hero list scrolled", [] { return ShopOn(CXRenderShopUI::ID_SHOP_SELECT_HERO); },
-                      [] { StartBattle(0); }});
+                      [] { doors::ShopUI()->m_iShopState = CXRenderShopUI::ID_SHOP_GEMS; }});
+    // Its labels are the system font's (the rest of the shop and the HUD use the bitmap font).
+    scenes.push_back({"shop gems page", [] { return ShopOn(CXRenderShopUI::ID_SHOP_GEMS); }, [] { StartBattle(0); }});
     for (int stage : {0, 10, 20}) {
         const int next = stage + 10;
         scenes.push_back({"battle " + std::to_string(stage), [stage] { return BattleOn(stage); },
