@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace pf {
 
 namespace {
-constexpr unsigned char kOpaqueAlpha = 255;
+// Every byte of an RGBA word but the alpha one.
+std::uint32_t notAlphaMask() {
+    const unsigned char bytes[4] = {255, 255, 255, 0};
+    std::uint32_t mask;
+    std::memcpy(&mask, bytes, sizeof mask);
+    return mask;
+}
+const std::uint32_t kNotAlpha = notAlphaMask();
 }  // namespace
 
 std::shared_ptr<const TexelOpacity> TexelOpacity::Scan(const std::vector<unsigned char>& rgba, int width,
@@ -20,13 +28,25 @@ std::shared_ptr<const TexelOpacity> TexelOpacity::Scan(const std::vector<unsigne
     // Per block: 1 while every texel passed so far.
     const std::size_t blocks = static_cast<std::size_t>(out->m_nColumns) * out->m_nRows;
     std::vector<unsigned char> opaque(blocks, 1), blank(blocks, 1);
+    // Raw pointers and one block's texels of a row at a time: every image
+    // loaded passes through here, in unoptimised builds too.
+    const unsigned char* texel = rgba.data();
     for (int y = 0; y < height; ++y) {
-        const unsigned char* texel = &rgba[static_cast<std::size_t>(y) * width * 4];
-        const std::size_t rowBlocks = static_cast<std::size_t>(y / kBlock) * out->m_nColumns;
-        for (int x = 0; x < width; ++x, texel += 4) {
-            const std::size_t b = rowBlocks + static_cast<std::size_t>(x / kBlock);
-            opaque[b] &= texel[3] == kOpaqueAlpha;
-            blank[b] &= (texel[0] | texel[1] | texel[2] | texel[3]) == 0;
+        unsigned char* opaqueRow = opaque.data() + static_cast<std::size_t>(y / kBlock) * out->m_nColumns;
+        unsigned char* blankRow = blank.data() + static_cast<std::size_t>(y / kBlock) * out->m_nColumns;
+        for (int bx = 0; bx < out->m_nColumns; ++bx) {
+            const int n = std::min(kBlock, width - bx * kBlock);
+            // A texel a 32-bit word, alpha its top byte (RGBA bytes, little endian or not:
+            // the mask keeps every byte but the alpha one set, either way).
+            std::uint32_t alphaAll = ~std::uint32_t{0}, bitsAny = 0;
+            for (int i = 0; i < n; ++i, texel += 4) {
+                std::uint32_t word;
+                std::memcpy(&word, texel, sizeof word);
+                alphaAll &= word | kNotAlpha;
+                bitsAny |= word;
+            }
+            opaqueRow[bx] &= alphaAll == ~std::uint32_t{0};
+            blankRow[bx] &= bitsAny == 0;
         }
     }
     out->Build(out->m_XOpaque, opaque);
