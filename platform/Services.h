@@ -83,7 +83,8 @@ struct Texture {
     int height = 0;
     std::string key;
     bool premultiplied = false;  // colours already multiplied by alpha
-    // Which texel rectangles are fully opaque; null when not known (treat as translucent).
+    // Which texel rectangles are fully opaque or blank; null when not known
+    // (the renderer then blends every quad of it).
     std::shared_ptr<const TexelOpacity> opacity;
 };
 

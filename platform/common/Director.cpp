@@ -1,9 +1,8 @@
 #include "platform/Director.h"
 
-#include "platform/GlHandOver.h"
-
 #include <algorithm>
 
+#include "platform/GlHandOver.h"
 #include "platform/Log.h"
 
 namespace pf {
