@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace pf {
+
+class TexelOpacity;
 
 // Packaged files (read-only, by name relative to the data folder) and the
 // app's writable folder.
@@ -80,6 +83,9 @@ struct Texture {
     int height = 0;
     std::string key;
     bool premultiplied = false;  // colours already multiplied by alpha
+    // Which texel rectangles are fully opaque or blank; null when not known
+    // (the renderer then blends every quad of it).
+    std::shared_ptr<const TexelOpacity> opacity;
 };
 
 class TextureCache {

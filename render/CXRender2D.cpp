@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "platform/Director.h"
+#include "platform/TexelOpacity.h"
 #include "render/CXBlendMode.h"
 #include "render/CXGeometry.h"
 #include "render/CXPVRTVec.h"
@@ -101,6 +103,89 @@ const PVRTVec2* findKey(const XRenderDESC& desc, float u, float v) {
     for (int k = 0; k < desc.m_nModules; ++k)
         if (corner == desc.m_pModules[k]) return &desc.m_pModules[k];
     return nullptr;
+}
+
+// Whether every texel a bilinear sample inside the quad's texture
+// coordinates (texels) can read is opaque: a sample reads the texel under
+// it and its neighbours, so one texel more on each side, and one more for
+// rounding.
+bool opaqueFootprint(const pf::Texture& texture, const tpoint& quad) {
+    if (!texture.opacity) return false;
+    constexpr float kReach = 2.0f;
+    float left = quad.m_vVertex[0].u, right = left, top = quad.m_vVertex[0].v, bottom = top;
+    for (const tvertex& v : quad.m_vVertex) {
+        left = std::min(left, v.u);
+        right = std::max(right, v.u);
+        top = std::min(top, v.v);
+        bottom = std::max(bottom, v.v);
+    }
+    // Past the edges a sample reads the edge texels (clamped); NaN or huge
+    // coordinates are never called opaque.
+    constexpr float kFar = 1.0e6f;
+    if (!(left > -kFar && top > -kFar && right < kFar && bottom < kFar)) return false;
+    left = std::min(left, static_cast<float>(texture.width));
+    top = std::min(top, static_cast<float>(texture.height));
+    right = std::max(right, 0.0f);
+    bottom = std::max(bottom, 0.0f);
+    return texture.opacity->Opaque(static_cast<int>(std::floor(left - kReach)), static_cast<int>(std::floor(top - kReach)),
+                                   static_cast<int>(std::ceil(right + kReach)), static_cast<int>(std::ceil(bottom + kReach)));
+}
+
+// A quad this many frame rows tall or more is cut into bands by its texels.
+constexpr float kBandQuadRowsMin = 64.0f;
+constexpr float kTexelReach = 2.0f;  // a bilinear sample's neighbours, and rounding
+
+// For an upright quad (edges along the frame's axes, texture rows along
+// frame rows): the frame rows whose texels are all blank or all opaque,
+// found from the quad's bottom and top edges inwards. One row of margin
+// on top of the texel reach.
+XQuadRows quadRows(const pf::Texture& texture, const XRenderVertex (&s)[4]) {
+    XQuadRows rows;
+    if (!texture.opacity) return rows;
+    // Strip order: bottom-left, bottom-right, top-left, top-right.
+    const bool upright = s[0].y == s[1].y && s[2].y == s[3].y && s[0].x == s[2].x && s[1].x == s[3].x &&
+                         s[0].v == s[1].v && s[2].v == s[3].v && s[0].u == s[2].u && s[1].u == s[3].u;
+    const float ky = static_cast<float>(pf::Director::get().frameHeight()) / CXRenderDevice::m_vScreenSize.y;
+    const float yB = s[0].y * ky, yT = s[2].y * ky;  // frame rows
+    if (!upright || !(std::fabs(yT - yB) >= kBandQuadRowsMin) || !(std::fabs(yT - yB) < 1.0e5f)) return rows;
+    const float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
+    const float u0 = std::min(s[0].u, s[1].u) * tw, u1 = std::max(s[0].u, s[1].u) * tw;
+    if (!(u0 > -1.0e6f && u1 < 1.0e6f)) return rows;
+    const int x0 = static_cast<int>(std::floor(u0 - kTexelReach)), x1 = static_cast<int>(std::ceil(u1 + kTexelReach));
+    const float vB = s[0].v * th, vT = s[2].v * th;
+    // The texel row under the centre of frame row r.
+    auto texelRow = [&](int r) { return vB + (static_cast<float>(r) + 0.5f - yB) * (vT - vB) / (yT - yB); };
+    const int low = static_cast<int>(std::floor(std::min(yB, yT))), high = static_cast<int>(std::ceil(std::max(yB, yT)));
+    // Whether every texel frame rows [a, b) can read passes `test`.
+    auto rowsPass = [&](int a, int b, bool (pf::TexelOpacity::*test)(int, int, int, int) const) {
+        if (a >= b) return true;
+        const float ta = texelRow(a), tb = texelRow(b - 1);
+        const int y0 = static_cast<int>(std::floor(std::min(ta, tb) - kTexelReach));
+        const int y1 = static_cast<int>(std::ceil(std::max(ta, tb) + kTexelReach));
+        return (texture.opacity.get()->*test)(x0, y0, x1, y1);
+    };
+    // The lowest r with rows [r, high) passing, and the highest with [low, r).
+    auto fromTop = [&](auto test) {
+        int lo = low, hi = high;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (rowsPass(mid, high, test)) hi = mid; else lo = mid + 1;
+        }
+        return lo;
+    };
+    auto fromBottom = [&](auto test) {
+        int lo = low, hi = high;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo + 1) / 2;
+            if (rowsPass(low, mid, test)) lo = mid; else hi = mid - 1;
+        }
+        return lo;
+    };
+    if (const int r = fromTop(&pf::TexelOpacity::Blank); r < high) rows.m_iBlankFrom = r + 1;
+    if (const int r = fromBottom(&pf::TexelOpacity::Blank); r > low) rows.m_iBlankBelow = r - 1;
+    if (const int r = fromTop(&pf::TexelOpacity::Opaque); r < high) rows.m_iOpaqueFrom = r + 1;
+    if (const int r = fromBottom(&pf::TexelOpacity::Opaque); r > low) rows.m_iOpaqueBelow = r - 1;
+    return rows;
 }
 
 float growFactor(int percent) {
@@ -252,7 +337,8 @@ void CXRender2D::DrawTexture(tpoint* quad, XRenderDESC* desc) {
         const tvertex& from = v[kStrip[i]];
         strip[i] = {from.x, from.y, r, g, b, a, from.u / tw, from.v / th};
     }
-    CXRenderPipeline::Submit(strip, texture.name, CXBlendMode::Pair(desc->m_iBlend));
+    CXRenderPipeline::Submit(strip, texture.name, CXBlendMode::Pair(desc->m_iBlend), opaqueFootprint(texture, q),
+                             quadRows(texture, strip));
 }
 
 void CXRender2D::DrawRect(float x, float y, float w, float h, PVRTVec4 colour, XRenderDESC* desc) {
@@ -269,5 +355,5 @@ void CXRender2D::DrawRect(float x, float y, float w, float h, PVRTVec4 colour, X
         {right, top, r, g, b, a, 1.0f, 1.0f},
     };
     const unsigned white = CXRenderPipeline::WhiteTexture();
-    if (white) CXRenderPipeline::Submit(strip, white, blend);
+    if (white) CXRenderPipeline::Submit(strip, white, blend, true);
 }

@@ -2,188 +2,248 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "platform/Director.h"
-#include "platform/Log.h"
+#include "platform/GlHandOver.h"
 #include "render/CXRenderDevice.h"
+#include "render/CXRenderGL.h"
+#include "render/CXRenderOcclusion.h"
 
 namespace {
 
-constexpr GLuint kAttribPosition = 0;
-constexpr GLuint kAttribColour = 1;
-constexpr GLuint kAttribTexCoord = 2;
-constexpr GLsizei kStripVertices = 4;
+constexpr unsigned char kOpaqueByte = 255;
+// A quad this far (frame pixels) outside the view or clip still goes to GL:
+// only quads that cannot reach a pixel centre are dropped.
+constexpr float kCullMarginPixels = 1.0f;
 
-// Positions arrive in design pixels, y up; u_toClip maps them onto the
-// whole viewport (exact fit: both axes stretched independently).
-const char* const kVertexShader = R"(
-attribute vec2 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-uniform vec4 u_toClip;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-void main() {
-    gl_Position = vec4(a_position * u_toClip.xy + u_toClip.zw, 0.0, 1.0);
-    v_color = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
-
-const char* const kFragmentShader = R"(
-precision mediump float;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main() {
-    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
-}
-)";
-
-struct XGLObjects {
-    GLuint m_iProgram = 0;
-    GLuint m_iWhite = 0;
-    bool m_bFailed = false;  // a build failed: stay silent until ReleaseGL
+struct XQueue {
+    std::vector<XRenderVertex> m_vVertices;
+    std::vector<unsigned char> m_vOverwrites;  // per quad: 1 when it replaces every pixel it covers
+    std::vector<XRenderRun> m_vRuns;
 };
-XGLObjects g_gl;
+XQueue g_queue;
 
-GLuint compile(GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    char info[512] = {};
-    glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-    pf::log("Error CXRenderPipeline: shader does not compile (%s)", info);
-    glDeleteShader(shader);
-    return 0;
+// Source factor times a zero source adds nothing, and these destination
+// factors keep the destination as it is when the source is zero.
+bool keepsDestinationForZeroSource(XBlendPair blend) {
+    const bool src = blend.m_iSrc == GL_ONE || blend.m_iSrc == GL_SRC_ALPHA || blend.m_iSrc == GL_SRC_COLOR;
+    const bool dst = blend.m_iDst == GL_ONE_MINUS_SRC_ALPHA || blend.m_iDst == GL_ONE;
+    return src && dst;
 }
 
-GLuint buildProgram() {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, kAttribPosition, "a_position");
-    glBindAttribLocation(program, kAttribColour, "a_color");
-    glBindAttribLocation(program, kAttribTexCoord, "a_texCoord");
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char info[512] = {};
-        glGetProgramInfoLog(program, sizeof info, nullptr, info);
-        pf::log("Error CXRenderPipeline: program does not link (%s)", info);
-        glDeleteProgram(program);
-        return 0;
-    }
-    // Uniforms keep their values in the program: set the fixed ones once.
-    glUseProgram(program);
-    const PVRTVec2 design = CXRenderDevice::m_vScreenSize;
-    glUniform4f(glGetUniformLocation(program, "u_toClip"), 2.0f / design.x, 2.0f / design.y, -1.0f, -1.0f);
-    glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
-    return program;
+// True when drawing the quad leaves every pixel as it is: a zero colour (or
+// a zero alpha under a source-alpha factor) blended over or added.
+bool changesNothing(const XRenderVertex (&strip)[4], XBlendPair blend) {
+    if (!keepsDestinationForZeroSource(blend)) return false;
+    const bool alphaZero = std::all_of(std::begin(strip), std::end(strip), [](const XRenderVertex& v) { return v.a == 0; });
+    if (alphaZero && blend.m_iSrc == GL_SRC_ALPHA) return true;
+    return std::all_of(std::begin(strip), std::end(strip),
+                       [](const XRenderVertex& v) { return v.r == 0 && v.g == 0 && v.b == 0 && v.a == 0; });
 }
 
-GLuint buildWhite() {
-    const unsigned char white[4] = {255, 255, 255, 255};
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    return name;
+// True when the quad's bounding box misses the frame or the clip box.
+bool outsideView(const XRenderVertex (&strip)[4], const XClipBox& clip) {
+    const pf::Director& director = pf::Director::get();
+    const float kx = static_cast<float>(director.frameWidth()) / CXRenderDevice::m_vScreenSize.x;
+    const float ky = static_cast<float>(director.frameHeight()) / CXRenderDevice::m_vScreenSize.y;
+    float left = strip[0].x, right = strip[0].x, bottom = strip[0].y, top = strip[0].y;
+    for (const XRenderVertex& v : strip) {
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        bottom = std::min(bottom, v.y);
+        top = std::max(top, v.y);
+    }
+    // Frame pixels, y up like the scissor box.
+    left *= kx;
+    right *= kx;
+    bottom *= ky;
+    top *= ky;
+    float viewL = 0.0f, viewB = 0.0f;
+    float viewR = static_cast<float>(director.frameWidth()), viewT = static_cast<float>(director.frameHeight());
+    if (clip.m_bEnabled) {
+        if (clip.m_iWidth <= 0 || clip.m_iHeight <= 0) return true;
+        viewL = std::max(viewL, static_cast<float>(clip.m_iX));
+        viewB = std::max(viewB, static_cast<float>(clip.m_iY));
+        viewR = std::min(viewR, static_cast<float>(clip.m_iX + clip.m_iWidth));
+        viewT = std::min(viewT, static_cast<float>(clip.m_iY + clip.m_iHeight));
+    }
+    // Written so a NaN corner keeps the quad.
+    return right < viewL - kCullMarginPixels || left > viewR + kCullMarginPixels ||
+           top < viewB - kCullMarginPixels || bottom > viewT + kCullMarginPixels;
+}
+
+// "Over" pairs whose result is the source alone when the source alpha is 1.
+bool overwritesWhenOpaque(XBlendPair blend) {
+    return blend.m_iDst == GL_ONE_MINUS_SRC_ALPHA && (blend.m_iSrc == GL_ONE || blend.m_iSrc == GL_SRC_ALPHA);
+}
+
+bool opaqueColours(const XRenderVertex (&strip)[4]) {
+    return std::all_of(std::begin(strip), std::end(strip), [](const XRenderVertex& v) { return v.a == kOpaqueByte; });
+}
+
+// Whether the quad can join the last run; an opaque quad may join a blended
+// run of the same texture and pair (blending it is always right), which
+// keeps runs long where opaque and translucent tiles alternate.
+bool joinsLastRun(const XRenderRun& last, unsigned texture, bool blend, XBlendPair pair, const XClipBox& clip) {
+    if (last.m_iTexture != texture || !(last.m_XClip == clip) || !(last.m_XBlend == pair)) return false;
+    return last.m_bBlend || !blend;
+}
+
+enum class XRowKind { Mixed, Opaque, Blank };
+
+struct XRowBand {
+    int m_iFrom, m_iTo;  // frame rows [from, to)
+    XRowKind m_eKind;
+};
+
+XRowKind rowKind(const XQuadRows& rows, int row) {
+    if (row < rows.m_iBlankBelow || row >= rows.m_iBlankFrom) return XRowKind::Blank;
+    if (row < rows.m_iOpaqueBelow || row >= rows.m_iOpaqueFrom) return XRowKind::Opaque;
+    return XRowKind::Mixed;
+}
+
+// The quad's frame rows cut where `rows` changes kind, neighbours of one kind
+// joined; one band when nothing is split.
+std::vector<XRowBand> rowBands(const XRenderVertex (&strip)[4], const XQuadRows& rows) {
+    const float ky = static_cast<float>(pf::Director::get().frameHeight()) / CXRenderDevice::m_vScreenSize.y;
+    float bottom = strip[0].y, top = strip[0].y;
+    for (const XRenderVertex& v : strip) {
+        bottom = std::min(bottom, v.y);
+        top = std::max(top, v.y);
+    }
+    // Rows a pixel centre of the quad can fall in, one more each side.
+    const float kFar = static_cast<float>(XQuadRows::kNone / 2);
+    const int first = static_cast<int>(std::clamp(std::floor(bottom * ky), -kFar, kFar)) - 1;
+    const int end = static_cast<int>(std::clamp(std::ceil(top * ky), -kFar, kFar)) + 1;
+    std::vector<int> cuts = {first, end};
+    for (int cut : {rows.m_iBlankBelow, rows.m_iBlankFrom, rows.m_iOpaqueBelow, rows.m_iOpaqueFrom})
+        if (cut > first && cut < end) cuts.push_back(cut);
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<XRowBand> bands;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        if (cuts[i] == cuts[i + 1]) continue;
+        const XRowKind kind = rowKind(rows, cuts[i]);
+        if (!bands.empty() && bands.back().m_eKind == kind)
+            bands.back().m_iTo = cuts[i + 1];
+        else
+            bands.push_back({cuts[i], cuts[i + 1], kind});
+    }
+    return bands;
+}
+
+// `clip` (or the whole frame) narrowed to frame rows [from, to).
+XClipBox narrowToRows(const XClipBox& clip, int from, int to) {
+    const pf::Director& director = pf::Director::get();
+    XClipBox box = clip;
+    if (!box.m_bEnabled) box = {true, 0, 0, director.frameWidth(), director.frameHeight()};
+    const int low = std::max(box.m_iY, from);
+    const int high = std::min(box.m_iY + box.m_iHeight, to);
+    box.m_iY = low;
+    box.m_iHeight = std::max(0, high - low);
+    return box;
 }
 
 }  // namespace
 
 XRenderStats CXRenderPipeline::ms_XStats;
 XClipBox CXRenderPipeline::ms_XClip;
+bool CXRenderPipeline::ms_bBatching = true;
 
 bool CXRenderPipeline::Ready() {
-    if (g_gl.m_iProgram) return true;
-    if (g_gl.m_bFailed) return false;
-    // With no context current every GL call does nothing and a build would
-    // "fail": that says nothing about the context made later, so nothing is
-    // built and nothing is remembered until one is current.
-    if (!glGetString(GL_VERSION)) return false;
-    g_gl.m_iProgram = buildProgram();
-    if (!g_gl.m_iProgram) {
-        g_gl.m_bFailed = true;
-        return false;
-    }
-    g_gl.m_iWhite = buildWhite();
-    // Mirrored quads turn their winding round; nothing here is depth-sorted by GL.
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    SetClip(ms_XClip);
+    if (CXRenderGL::Built()) return true;
+    if (!CXRenderGL::Build()) return false;
+    pf::setGlHandOver(&CXRenderPipeline::Flush);
     return true;
 }
 
 unsigned CXRenderPipeline::WhiteTexture() {
-    return Ready() ? g_gl.m_iWhite : 0;
+    return Ready() ? CXRenderGL::White() : 0;
 }
 
-void CXRenderPipeline::Submit(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend) {
+void CXRenderPipeline::SetBatching(bool on) {
+    Flush();
+    ms_bBatching = on;
+}
+
+void CXRenderPipeline::Submit(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool opaqueTexels,
+                              const XQuadRows& rows) {
     if (!Ready()) return;
-    // Other GL users (texture uploads) run between draws, so every draw
-    // sets all the state it relies on.
-    const pf::Director& director = pf::Director::get();
-    glViewport(0, 0, director.frameWidth(), director.frameHeight());
-    glUseProgram(g_gl.m_iProgram);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    const auto* base = reinterpret_cast<const unsigned char*>(strip);
-    glEnableVertexAttribArray(kAttribPosition);
-    glEnableVertexAttribArray(kAttribColour);
-    glEnableVertexAttribArray(kAttribTexCoord);
-    glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(XRenderVertex),
-                          base + offsetof(XRenderVertex, x));
-    glVertexAttribPointer(kAttribColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(XRenderVertex),
-                          base + offsetof(XRenderVertex, r));
-    glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(XRenderVertex),
-                          base + offsetof(XRenderVertex, u));
-    glEnable(GL_BLEND);
-    glBlendFunc(blend.m_iSrc, blend.m_iDst);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, kStripVertices);
-    ++ms_XStats.m_nDrawCalls;
     ++ms_XStats.m_nQuads;
+    if (!ms_bBatching) {
+        queue(strip, texture, blend, true, ms_XClip);
+        Flush();
+        return;
+    }
+    if (changesNothing(strip, blend) || outsideView(strip, ms_XClip)) {
+        ++ms_XStats.m_nSkipped;
+        return;
+    }
+    const bool canOverwrite = overwritesWhenOpaque(blend) && opaqueColours(strip);
+    const std::vector<XRowBand> bands = rowBands(strip, rows);
+    if (bands.size() <= 1) {
+        if (bands.empty() || bands[0].m_eKind == XRowKind::Blank) {
+            ++ms_XStats.m_nSkipped;
+            return;
+        }
+        const bool opaque = opaqueTexels || bands[0].m_eKind == XRowKind::Opaque;
+        queue(strip, texture, blend, !(opaque && canOverwrite), ms_XClip);
+        return;
+    }
+    // The same quad once per band, each under its own scissor.
+    const XClipBox whole = ms_XClip;
+    for (const XRowBand& band : bands) {
+        if (band.m_eKind == XRowKind::Blank) continue;
+        const XClipBox box = narrowToRows(whole, band.m_iFrom, band.m_iTo);
+        if (box.m_iWidth <= 0 || box.m_iHeight <= 0) continue;
+        queue(strip, texture, blend, !(band.m_eKind == XRowKind::Opaque && canOverwrite), box);
+    }
+}
+
+void CXRenderPipeline::queue(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool blended,
+                             const XClipBox& clip) {
+    std::vector<XRenderRun>& runs = g_queue.m_vRuns;
+    const auto quad = static_cast<unsigned>(g_queue.m_vVertices.size() / 4);
+    // Drawn blended in a blended run or not, an opaque quad's pixels are its own.
+    g_queue.m_vOverwrites.push_back(blended ? 0 : 1);
+    if (!runs.empty() && joinsLastRun(runs.back(), texture, blended, blend, clip)) {
+        ++runs.back().m_nQuads;
+        blended = runs.back().m_bBlend;
+    } else {
+        runs.push_back({texture, blended, blend, clip, quad, 1});
+    }
+    if (!blended) ++ms_XStats.m_nOpaque;
+    g_queue.m_vVertices.insert(g_queue.m_vVertices.end(), std::begin(strip), std::end(strip));
 }
 
 void CXRenderPipeline::SetClip(const XClipBox& box) {
     ms_XClip = box;
-    if (!g_gl.m_iProgram) return;  // applied when GL is set up
-    if (box.m_bEnabled) {
-        glScissor(box.m_iX, box.m_iY, box.m_iWidth, box.m_iHeight);
-        glEnable(GL_SCISSOR_TEST);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
+}
+
+void CXRenderPipeline::Flush() {
+    if (g_queue.m_vRuns.empty()) return;
+    if (ms_bBatching) {
+        const pf::Director& director = pf::Director::get();
+        ms_XStats.m_nSkipped += CXRenderOcclusion::HideCovered(g_queue.m_vVertices, g_queue.m_vOverwrites, g_queue.m_vRuns,
+                                                               director.frameWidth(), director.frameHeight());
     }
+    ms_XStats.m_nDrawCalls += CXRenderGL::Draw(g_queue.m_vVertices, g_queue.m_vRuns, ms_XClip);
+    g_queue.m_vVertices.clear();
+    g_queue.m_vOverwrites.clear();
+    g_queue.m_vRuns.clear();
 }
 
 void CXRenderPipeline::Finish() {
-    if (g_gl.m_iProgram) glFinish();
+    Flush();
+    if (CXRenderGL::Built()) glFinish();
 }
 
 void CXRenderPipeline::ReleaseGL() {
-    if (g_gl.m_iProgram) glDeleteProgram(g_gl.m_iProgram);
-    if (g_gl.m_iWhite) glDeleteTextures(1, &g_gl.m_iWhite);
-    g_gl = {};
+    Flush();
+    pf::setGlHandOver(nullptr);
+    CXRenderGL::Release();
     ms_XClip = {};
 }

@@ -12,44 +12,90 @@ struct XRenderVertex {
 
 // What the frames submitted since the last reset cost.
 struct XRenderStats {
-    unsigned m_nDrawCalls = 0;
-    unsigned m_nQuads = 0;
+    unsigned m_nDrawCalls = 0;  // draw calls GL is given
+    unsigned m_nQuads = 0;      // quads submitted, drawn or not
+    unsigned m_nSkipped = 0;    // submitted quads that change no pixel, never sent to GL
+    unsigned m_nOpaque = 0;     // quads drawn with blending off
+};
+
+// Frame rows (GL's, bottom up) of a tall quad by what its texels there are:
+// rows below m_iBlankBelow or from m_iBlankFrom on change no pixel; of the
+// others, rows below m_iOpaqueBelow or from m_iOpaqueFrom on are opaque.
+// The defaults split nothing.
+struct XQuadRows {
+    static constexpr int kNone = 1 << 30;
+    int m_iBlankBelow = -kNone, m_iBlankFrom = kNone;
+    int m_iOpaqueBelow = -kNone, m_iOpaqueFrom = kNone;
 };
 
 // The scissor box in frame pixels (GL's bottom-left origin).
 struct XClipBox {
     bool m_bEnabled = false;
     int m_iX = 0, m_iY = 0, m_iWidth = 0, m_iHeight = 0;
+    bool operator==(const XClipBox&) const = default;
 };
 
 // The one way quads reach GL: every draw of the 2D renderer goes through
 // Submit, which owns the program, the blend pair, the bound texture and the
-// scissor. Quads that share texture, blend pair and clip can therefore be
-// merged here later without any caller changing.
+// scissor.
+//
+// Quads are queued and drawn in submission order: consecutive quads with the
+// same texture, blend pair and clip go out in one draw call when the queue is
+// flushed (at the end of the frame, and whenever other code is about to touch
+// GL, a texture upload included: see platform/GlHandOver.h). Quads that
+// cannot change a pixel (outside the view or the clip, invisible under their
+// blend pair, or wholly under an opaque quad queued after them) are dropped;
+// quads whose texels and colour are fully opaque under an "over" blend pair
+// are drawn with blending off, which writes the same pixels.
 class CXRenderPipeline {
 public:
-    // One quad as a triangle strip: bottom-left, bottom-right, top-left, top-right.
-    static void Submit(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend);
+    // One quad as a triangle strip: bottom-left, bottom-right, top-left,
+    // top-right. `opaqueTexels`: every texel the quad's texture coordinates
+    // can sample (bilinear footprint included) has alpha 255. `rows`: the
+    // same per band of frame rows; each band then goes out with the scissor
+    // narrowed to it, the quad's vertices unchanged (so every pixel drawn is
+    // the very pixel the whole quad gives).
+    static void Submit(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool opaqueTexels = false,
+                       const XQuadRows& rows = {});
+    // Applies to the quads submitted after it.
     static void SetClip(const XClipBox& box);
     static const XClipBox& Clip() { return ms_XClip; }
+
+    // Off: every quad is drawn at once in its own draw call, blended as asked,
+    // with all GL state set again (the reference the batched path must match
+    // pixel for pixel). On by default.
+    static void SetBatching(bool on);
+    static bool Batching() { return ms_bBatching; }
 
     // A 1 x 1 white texture for solid rectangles; 0 when GL is not ready.
     static unsigned WhiteTexture();
 
+    // Draws the queued quads now.
+    static void Flush();
     // Returns once GL has drawn everything submitted (benchmarks, captures).
     static void Finish();
 
-    static const XRenderStats& Stats() { return ms_XStats; }
-    static void ResetStats() { ms_XStats = {}; }
+    // Both draw what is queued first, so the figures are those of GL.
+    static const XRenderStats& Stats() {
+        Flush();
+        return ms_XStats;
+    }
+    static void ResetStats() {
+        Flush();
+        ms_XStats = {};
+    }
 
-    // Frees the program and the white texture; call while the context that
-    // made them is current, before it goes away. The next draw builds them
-    // again in the context current then.
+    // Draws what is queued, then frees the program, the buffers and the white
+    // texture; call while the context that made them is current, before it
+    // goes away. The next draw builds them again in the context current then.
     static void ReleaseGL();
 
 private:
     static bool Ready();
+    static void queue(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool blended,
+                      const XClipBox& clip);
 
     static XRenderStats ms_XStats;
     static XClipBox ms_XClip;
+    static bool ms_bBatching;
 };

@@ -66,7 +66,8 @@ TEST_F(Draw, BlendModesColourAndBlendAsTheirTableSays) {
         desc.m_fAlpha = c.alpha;
         desc.m_pBitmap = grey;
         CXRender2D::DrawSprite(100, 100, 64, 64, 0, 0, 64, 64, &desc, PVRTVec3());
-        EXPECT_EQ(CXRenderPipeline::Stats().m_nDrawCalls, 1u);
+        // One draw call, or none for a step that changes no pixel.
+        EXPECT_EQ(CXRenderPipeline::Stats().m_nDrawCalls + CXRenderPipeline::Stats().m_nSkipped, 1u);
         EXPECT_EQ(CXRenderPipeline::Stats().m_nQuads, 1u);
         Read();
         EXPECT_TRUE(Near(At(132, 132), c.want)) << At(132, 132)[0] << " " << At(132, 132)[1] << " " << At(132, 132)[2];

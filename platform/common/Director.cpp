@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/GlHandOver.h"
 #include "platform/Log.h"
 
 namespace pf {
@@ -110,6 +111,7 @@ void Director::dispatchKey(bool pressed, int key) {
 
 void Director::drawFrame() {
     if (m_scene) m_scene->visit();
+    glHandOver();  // the frame is complete once its queued quads are drawn
     ++m_frames;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/GlHandOver.h"
 #include "platform/Log.h"
 
 namespace pf {
@@ -72,6 +73,7 @@ bool HeadlessGL::Impl::create() {
 void HeadlessGL::Impl::destroy() {
     if (context != EGL_NO_CONTEXT) {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+        glHandOver();
         if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
         if (colour) glDeleteTextures(1, &colour);
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -95,6 +97,7 @@ int HeadlessGL::height() const { return m_impl->height; }
 
 void HeadlessGL::makeCurrent() {
     if (!m_impl->ok) return;
+    glHandOver();  // queued quads belong to the context current until now
     eglMakeCurrent(m_impl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_impl->context);
     glBindFramebuffer(GL_FRAMEBUFFER, m_impl->framebuffer);
 }
@@ -106,6 +109,7 @@ void HeadlessGL::readPixels(unsigned char* rgba) const {
         return;
     }
     std::vector<unsigned char> bottomUp(row * m_impl->height);
+    glHandOver();
     glBindFramebuffer(GL_FRAMEBUFFER, m_impl->framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, m_impl->width, m_impl->height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());

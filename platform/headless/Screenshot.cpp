@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/GlHandOver.h"
 #include "platform/Log.h"
 
 namespace pf {
@@ -17,6 +18,7 @@ bool readFramebuffer(int width, int height, std::vector<unsigned char>& rgba) {
     }
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<unsigned char> bottomUp(row * height);
+    glHandOver();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {

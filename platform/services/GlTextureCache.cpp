@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/GlHandOver.h"
 #include "platform/Log.h"
+#include "platform/TexelOpacity.h"
 
 namespace pf {
 
@@ -59,6 +61,7 @@ Texture* GlTextureCache::addBitmap(const std::string& key, const Bitmap& bitmap)
 }
 
 Texture* GlTextureCache::upload(const std::string& key, const Bitmap& bitmap, bool premultiplied) {
+    glHandOver();  // queued quads may use this texture name's old pixels
     // Drop errors left by earlier GL calls so they are not blamed on this upload.
     for (int i = 0; i < kStaleErrorsMax && glGetError() != GL_NO_ERROR; ++i) {
     }
@@ -92,6 +95,7 @@ Texture* GlTextureCache::upload(const std::string& key, const Bitmap& bitmap, bo
     slot->width = bitmap.width;
     slot->height = bitmap.height;
     slot->premultiplied = premultiplied;
+    slot->opacity = TexelOpacity::Scan(bitmap.rgba, bitmap.width, bitmap.height);
     return slot.get();
 }
 
@@ -100,12 +104,14 @@ void GlTextureCache::removeTexture(Texture* texture) {
     auto found = std::find_if(m_textures.begin(), m_textures.end(),
                               [texture](const auto& entry) { return entry.second.get() == texture; });
     if (found == m_textures.end()) return;
+    glHandOver();
     GLuint name = found->second->name;
     glDeleteTextures(1, &name);
     m_textures.erase(found);
 }
 
 void GlTextureCache::removeAll() {
+    if (!m_textures.empty()) glHandOver();
     for (auto& [key, texture] : m_textures) {
         GLuint name = texture->name;
         glDeleteTextures(1, &name);
