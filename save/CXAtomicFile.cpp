@@ -94,6 +94,10 @@ bool Write(const std::string& path, const unsigned char* data, std::size_t size,
     return true;
 }
 
+bool RemoveLeftover(const std::string& path) {
+    return ::unlink((path + kTempSuffix).c_str()) == 0;
+}
+
 void SetFailingStep(int step) { g_failingStep = step; }
 
 }  // namespace CXAtomicFile

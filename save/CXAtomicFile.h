@@ -16,6 +16,11 @@ namespace CXAtomicFile {
 // caller names the file in its one line.
 bool Write(const std::string& path, const unsigned char* data, std::size_t size, std::string& error);
 
+// Removes the "<path>.tmp" a write cut short by a crash or a kill left
+// behind; the file `path` itself is then still the old one. True when there
+// was one.
+bool RemoveLeftover(const std::string& path);
+
 // Fault injection for tests: the step of the next writes that fails as if
 // the disk refused it (ID_STEP_NONE for normal operation).
 enum {

@@ -21,6 +21,7 @@ std::string folder() { return pf::Director::get().files().writablePath(); }
 
 bool Read(const std::string& name, unsigned char* image, std::size_t size) {
     const std::string path = folder() + name;
+    if (CXAtomicFile::RemoveLeftover(path)) pf::log("Warning CXFileBase::OnLoad %s: removed an unfinished write", name.c_str());
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     std::vector<unsigned char> bytes(size);

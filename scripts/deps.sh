@@ -14,6 +14,7 @@ packages=(
   default-jdk-headless
   fonts-nanum fonts-dejavu-core
   xvfb xauth
+  clang-14 libclang-rt-14-dev
   python3
 )
 

@@ -18,6 +18,14 @@ run_suite() {
 }
 
 run_suite release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# With clang the sanitizer build also builds and briefly runs the fuzz
+# targets; without it that build stays on the default compiler.
+sanitize_compiler=()
+if command -v clang++-14 >/dev/null && command -v clang-14 >/dev/null; then
+  sanitize_compiler=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DRUMBOLAX_FUZZ=ON)
+else
+  echo "== sanitize: no clang++-14, the fuzz targets are skipped"
+fi
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DRUMBOLAX_SANITIZE=ON -DRUMBOLAX_BENCH=OFF
+  run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DRUMBOLAX_SANITIZE=ON -DRUMBOLAX_BENCH=OFF "${sanitize_compiler[@]}"
 echo "== all suites passed"

@@ -259,9 +259,14 @@ TEST(ScriptTest, FormattedEventsReadBackTheSame) {
         "5 background\n"
         "5 foreground\n"
         "6 keydown pad_start\n"
-        "9 keyup stick_right\n";
+        "9 keyup stick_right\n"
+        "10 text  two  spaces kept \n"
+        "11 compose\n"
+        "12 compose \xED\x95\x9C\n"
+        "13 backspace\n"
+        "13 return\n";
     const std::vector<ScriptEvent> events = script(text);
-    ASSERT_EQ(events.size(), 9u);
+    ASSERT_EQ(events.size(), 14u);
     std::string written;
     for (const ScriptEvent& e : events) written += pf::formatScriptEvent(e) + "\n";
     const std::vector<ScriptEvent> again = script(written);
@@ -276,6 +281,7 @@ TEST(ScriptTest, FormattedEventsReadBackTheSame) {
         if (events[i].kind == ScriptEvent::KeyDown || events[i].kind == ScriptEvent::KeyUp) {
             EXPECT_EQ(again[i].key, events[i].key);
         }
+        EXPECT_EQ(again[i].text, events[i].text);
     }
 }
 

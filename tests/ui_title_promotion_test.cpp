@@ -154,7 +154,7 @@ TEST_F(Promotion, AHostileProductNameNeverReachesTheStoreAddress) {
 }
 
 TEST_F(Promotion, ThePictureIsFetchedOnceStoredWholeAndShown) {
-    std::string png = PngHead(96, 64) + std::string(200, '\x11');
+    std::string png = PngHead(96, 64, 200);
     Download("skyrunner", Answer(png));
     EXPECT_EQ(m_http->requests[0].url, std::string(kFolder) + "skyrunner.png");
     EXPECT_EQ(m_http->requests[0].tag, CXLayerUrlDownload::kTag);
@@ -195,6 +195,15 @@ TEST_F(Promotion, AHostilePictureNameIsNeverAskedForNorWritten) {
     }
 }
 
+// A picture whose image chunk claims `extra` bytes more than it carries.
+std::string Chunked(std::uint32_t w, std::uint32_t h, std::uint32_t extra) {
+    std::string png = PngHead(w, h, 16);
+    const std::size_t lengthAt = 8 + 25;  // signature, whole IHDR chunk
+    const std::uint32_t length = 16 + extra;
+    for (int i = 0; i < 4; ++i) png[lengthAt + static_cast<std::size_t>(i)] = static_cast<char>((length >> (24 - 8 * i)) & 0xff);
+    return png;
+}
+
 TEST_F(Promotion, AHostileAnswerLeavesNoPictureAndNoFile) {
     struct Case {
         const char* what;
@@ -211,6 +220,11 @@ TEST_F(Promotion, AHostileAnswerLeavesNoPictureAndNoFile) {
         {"zero wide", Answer(PngHead(0, 64)), false},
         {"one pixel too tall", Answer(PngHead(64, 513)), false},
         {"giant", Answer(PngHead(0x7fffffff, 0x7fffffff)), false},
+        // The decoder would spin over the bytes a chunk claims but the answer lacks.
+        {"a chunk one byte longer than the answer", Answer(Chunked(64, 64, 1)), false},
+        {"a chunk claiming 272 MB", Answer(Chunked(64, 64, 0x10424944)), false},
+        {"no end chunk", Answer(PngHead(64, 64).substr(0, PngHead(64, 64).size() - 12)), false},
+        {"a chunk that just fits", Answer(Chunked(64, 64, 0)), true},
         {"not found", Answer(PngHead(64, 64), 404), false},
         {"connection failed", pf::HttpResponse{false, 0, ""}, false},
     };

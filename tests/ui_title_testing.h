@@ -36,12 +36,23 @@ using List = CXRenderDownload;
 
 // The smallest byte string the picture checks accept as a w x h PNG: the
 // signature and the IHDR chunk's start.
-inline std::string PngHead(std::uint32_t w, std::uint32_t h) {
+inline void PutBigEndian(std::string& bytes, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((v >> shift) & 0xff));
+}
+
+// The chunk frame of a PNG (CRCs zero): IHDR with the sides, `body` bytes of
+// image data when asked for, and IEND.
+inline std::string PngHead(std::uint32_t w, std::uint32_t h, std::uint32_t body = 0) {
     std::string bytes = "\x89PNG\r\n\x1a\n";
     bytes += std::string("\0\0\0\x0d", 4) + "IHDR";
-    for (std::uint32_t v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((v >> shift) & 0xff));
-    bytes += std::string("\x08\x06\0\0\0", 5);
+    PutBigEndian(bytes, w);
+    PutBigEndian(bytes, h);
+    bytes += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
+    if (body > 0) {
+        PutBigEndian(bytes, body);
+        bytes += "IDAT" + std::string(body, '\x11') + std::string(4, '\0');
+    }
+    bytes += std::string(4, '\0') + "IEND" + std::string(4, '\0');
     return bytes;
 }
 

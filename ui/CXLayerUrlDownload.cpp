@@ -21,6 +21,21 @@ std::uint32_t bigEndian(const unsigned char* p) {
 
 bool sane(std::uint32_t side) { return side >= 1 && side <= CXLayerUrlDownload::kMaxPictureSide; }
 
+// Every chunk (length, type, data, CRC) lies inside the bytes, up to IEND.
+// The decoder trusts a chunk's length and, given fewer bytes, spins over the
+// missing ones for a long time: a short hostile answer would freeze the game.
+bool chunksWhole(const std::vector<unsigned char>& bytes) {
+    constexpr std::size_t kChunkFrame = 4 + 4 + 4;  // length, type, CRC
+    std::size_t at = sizeof kPngSignature;
+    while (bytes.size() - at >= kChunkFrame) {
+        const std::uint32_t length = bigEndian(bytes.data() + at);
+        if (length > bytes.size() - at - kChunkFrame) return false;
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
+        at += kChunkFrame + length;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool CXLayerUrlDownload::IsPackageToken(const std::string& text) {
@@ -40,7 +55,7 @@ bool CXLayerUrlDownload::IsSanePng(const std::vector<unsigned char>& bytes, int*
     if (bytes.size() < kIhdrEnd || std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0) return false;
     if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return false;
     const std::uint32_t w = bigEndian(bytes.data() + 16), h = bigEndian(bytes.data() + 20);
-    if (!sane(w) || !sane(h)) return false;
+    if (!sane(w) || !sane(h) || !chunksWhole(bytes)) return false;
     if (width) *width = static_cast<int>(w);
     if (height) *height = static_cast<int>(h);
     return true;

@@ -29,7 +29,8 @@ public:
     // One file name inside a folder: printable ASCII, no separator, no
     // "..", not starting with '.', at most kMaxNameLength long, not empty.
     static bool IsPlainFileName(const std::string& name);
-    // The PNG signature, then an IHDR chunk with both sides 1..kMaxPictureSide.
+    // The PNG signature, then an IHDR chunk with both sides 1..kMaxPictureSide,
+    // and chunks that each fit inside the bytes up to an IEND chunk.
     static bool IsSanePng(const std::vector<unsigned char>& bytes, int* width, int* height);
 
     // Fetches folderUrl + name + ".png" (folderUrl ends with '/'); done runs

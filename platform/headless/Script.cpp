@@ -129,6 +129,10 @@ std::string formatScriptEvent(const ScriptEvent& event) {
         char text[64];
         std::snprintf(text, sizeof text, " %.9g %.9g %d", event.x, event.y, event.touchId);
         line += text;
+    } else if ((found->args == Args::Text || found->args == Args::OptionalText) && !event.text.empty()) {
+        // The text is the rest of the line after one space, kept as typed.
+        line += ' ';
+        line += event.text;
     }
     return line;
 }

@@ -34,7 +34,7 @@ public:
     float highpass(float x);
 
 private:
-    double m_a = 1, m_y = 0, m_x = 0, m_hp = 0;
+    double m_a = 1, m_y = 0, m_hp = 0;
 };
 
 double noteFrequency(double midi);  // A4 = MIDI 69 = 440 Hz

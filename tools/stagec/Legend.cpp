@@ -33,7 +33,6 @@ constexpr int kEnemyCodeMax = 499;
 constexpr int kBoxCodeMax = 499;
 constexpr int kBoxObjectMax = 19;  // box objects 1-19 are object ids 212-230
 constexpr int kItemCodeMax = 499;  // plain items 1-499
-constexpr int kEffectItemMax = 5;
 constexpr int kParamMax = 1000;
 
 bool parseInt(const std::string& word, int& out) {

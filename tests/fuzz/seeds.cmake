@@ -1,0 +1,33 @@
+# Fills a fuzz target's seed folder from the build's packaged files and the
+# hand-written seeds: cmake -DDATA_DIR=.. -DOUT=.. -DPATTERNS=a;b
+#   [-DMAX_BYTES=N] [-DLIMIT=N] [-DEXTRA=dir] -P seeds.cmake
+# PATTERNS are globs inside DATA_DIR (or absolute ones); files over MAX_BYTES are left out, and
+# at most LIMIT files of each pattern are taken (in name order).
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}")
+foreach(pattern IN LISTS PATTERNS)
+  if(IS_ABSOLUTE "${pattern}")
+    file(GLOB found LIST_DIRECTORIES false "${pattern}")
+  else()
+    file(GLOB found LIST_DIRECTORIES false "${DATA_DIR}/${pattern}")
+  endif()
+  list(SORT found)
+  set(taken 0)
+  foreach(path IN LISTS found)
+    if(DEFINED LIMIT AND taken GREATER_EQUAL LIMIT)
+      break()
+    endif()
+    file(SIZE "${path}" bytes)
+    if(DEFINED MAX_BYTES AND bytes GREATER MAX_BYTES)
+      continue()
+    endif()
+    file(COPY "${path}" DESTINATION "${OUT}")
+    math(EXPR taken "${taken} + 1")
+  endforeach()
+endforeach()
+if(DEFINED EXTRA AND IS_DIRECTORY "${EXTRA}")
+  file(GLOB extra LIST_DIRECTORIES false "${EXTRA}/*")
+  if(extra)
+    file(COPY ${extra} DESTINATION "${OUT}")
+  endif()
+endif()
