@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -93,6 +94,15 @@ public:
     // [0] the run's score, [1] the run's gold; written by the battle.
     float m_pResultValue[2] = {};
     int m_iMode = ID_MODE_SINGLE;
+    // Seconds the game server's clock runs ahead of this device's (negative:
+    // behind), from its last clock answer; 0 until one came. Online, the
+    // shop's heart timer counts on the server's clock, which stamped the
+    // heart time, so a device clock set wrong neither hides a due heart nor
+    // asks for one again and again.
+    std::int64_t m_iServerClockAhead = 0;
+    // The current Unix time as the game server counts it: this device's
+    // clock in single-player mode, moved by m_iServerClockAhead online.
+    std::int64_t ServerNow() const;
 
     // Run state, shared by the shop and the battle.
     float m_fSaveHP = 0.0f;  // the hero's hit points carried to the next life; 0 = full

@@ -35,6 +35,11 @@ void CXGameServer::GetYDay(int* yday, int* year) {
     if (year) *year = local.tm_year;
 }
 
+std::int64_t CXGameServer::ServerNow() const {
+    const std::int64_t now = pf::Director::get().clock().now();
+    return IsMode(ID_MODE_ONLINE) ? now + m_iServerClockAhead : now;
+}
+
 void CXGameServer::OnUnixTimeSend(int) {
     const int now = unixNow();
     if (m_XUserInfo.m_iHeartTime == 0) m_XUserInfo.m_iHeartTime = now;

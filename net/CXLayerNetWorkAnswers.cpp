@@ -184,6 +184,8 @@ void CXLayerNetWork::OnGetFinishedUnixTime(int type, const std::string& text) {
     CXGameServer* server = doors::GameServer();
     const int t = serverTime(answer, parser);
     if (!server || t <= 0) return;
+    // The clock answers carry Unix seconds (the day-stamp answers do not).
+    server->m_iServerClockAhead = t - pf::Director::get().clock().now();
     XUserInfo& info = server->m_XUserInfo;
     if (start) {
         if (info.m_iHeartTime == 0) info.m_iHeartTime = t;

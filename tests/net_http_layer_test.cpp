@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CXSystems.h"
+#include "app/CXViewEntry.h"
 #include "host/CXGameInBilling.h"
 #include "net/CXLayerNetWork.h"
 #include "net/CXNetSettings.h"
@@ -370,6 +371,44 @@ TEST_F(HttpLayer, TheShopMayAskForHeartsAgainAfterARefillAnswer) {
     roundTrip(7, ok(R"({"unixtime":"1100"})"));
     EXPECT_EQ(doors::ShopUI()->m_bHeartRequested, 0);
     EXPECT_EQ(live().m_iHeart, 1);
+}
+
+// The heart time is the server's stamp: online the shop's timer counts on the
+// server's clock, whatever this device's says, and asks for no refill the
+// server would refuse.
+TEST_F(HttpLayer, OnlineTheShopsHeartTimerCountsOnTheServersClock) {
+    openShop();
+    CXRenderShopUI* shop = doors::ShopUI();
+    CXViewEntry view;
+    view.m_iViewID = CXViewEntry::ID_VIEW_SHOP;
+    view.m_iState = CXViewEntry::ID_STATE_RUNNING;
+    shop->SetView(&view);
+    const long long device = pf::Director::get().clock().now();
+    struct Case {
+        const char* name;
+        long long serverAhead;  // seconds the server's clock runs ahead of the device's
+    };
+    const Case cases[] = {{"server behind by two days", -200000}, {"server ahead by a day", 86400}, {"same clock", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long long serverNow = device + c.serverAhead;
+        live().m_iHeart = 3;
+        live().m_iHeartTime = static_cast<int>(serverNow - 10);
+        roundTrip(7, ok(R"({"unixtime":")" + std::to_string(serverNow) + "\"}"));
+        EXPECT_EQ(live().m_iHeart, 3);
+        live().m_iHeartTime = static_cast<int>(serverNow - 100);
+        shop->m_bHeartRequested = 0;
+        const size_t before = m_http->requests.size();
+        shop->m_iNow = CXRenderShopUI::CurrentTime();  // the frame's clock reading
+        shop->OnCheckTimer();
+        EXPECT_EQ(shop->m_iNow, serverNow);
+        EXPECT_EQ(shop->GetHeartTimerText(), "08:20");
+        EXPECT_EQ(shop->m_bHeartRequested, 0);
+        EXPECT_EQ(m_http->requests.size(), before);
+    }
+    // Single-player the device's clock is the only one.
+    server().m_iMode = CXGameServer::ID_MODE_SINGLE;
+    EXPECT_EQ(CXRenderShopUI::CurrentTime(), device);
 }
 
 TEST_F(HttpLayer, AnswersArrivingAfterTheLayerLeftTheMainLayerAreStillApplied) {

@@ -15,6 +15,7 @@
 #include "host/CXGameInBilling.h"
 #include "net/CXLayerNetWork.h"
 #include "net/CXNetSettings.h"
+#include "platform/services/Clocks.h"
 #include "registry/CXDoors.h"
 #include "save/XServerInfoString.h"
 #include "server/UserStore.h"
@@ -84,6 +85,16 @@ TEST(OnlinePlay, AFreshPlayerIsCreatedPlaysTheFirstStageAndMeetsTheServersRankin
     auto setServerClock = [&](std::int64_t t) {
         ASSERT_EQ(server.Get("/admin/clock?Value=" + std::to_string(t)).status, 200);
     };
+    // Both clocks run on together, as real ones do: the server's by its
+    // switch, the device's test clock by the same span.
+    std::int64_t serverClock = kServerClock;
+    auto passTime = [&](std::int64_t seconds) {
+        serverClock += seconds;
+        setServerClock(serverClock);
+        auto* device = dynamic_cast<pf::TestClock*>(&pf::Director::get().clock());
+        ASSERT_NE(device, nullptr);
+        device->advance(static_cast<double>(seconds));
+    };
     auto serverDay = [&] { return std::stoi(server.Script("GetPointTime.php?").Json().value("unixtime", "0")); };
     setServerClock(kServerClock);
     const int firstDay = serverDay();
@@ -150,7 +161,7 @@ TEST(OnlinePlay, AFreshPlayerIsCreatedPlaysTheFirstStageAndMeetsTheServersRankin
              EXPECT_EQ(Server().m_iStage, 1);
              runScore = Server().m_pResultValue[0];
              EXPECT_GT(runScore, 0.0f);
-             setServerClock(kServerClock + 300);
+             passTime(300);
              doors::StageManager()->m_iGameOverType = CXStageManager::ID_GAMEOVER_LEAVE;
          }},
         // The second visit: the run's score is in the ranking; the heart
@@ -173,13 +184,13 @@ TEST(OnlinePlay, AFreshPlayerIsCreatedPlaysTheFirstStageAndMeetsTheServersRankin
              ASSERT_NE(RowOf(kRival), nullptr);
              EXPECT_EQ(RowOf(kRival)->m_iScore, kRivalScore);
              EXPECT_TRUE(pf::saveFramebufferPng(shot, pf::Director::get().frameWidth(), pf::Director::get().frameHeight()));
-             setServerClock(kServerClock + 600);
+             passTime(300);
          }},
         // Ten minutes on the server's clock bring the heart back.
         {[] { return Server().m_XUserInfo.m_iHeart == 5 && Idle(); },
          [&] {
              EXPECT_EQ(Server().m_XUserInfo.m_iHeartTime, 0);
-             setServerClock(kServerClock + kDay);
+             passTime(kDay - 600);
              TapAt(kShopBackX, kShopBackY);
          }},
         {[] { return Running(V::ID_VIEW_TITLE) && Idle(); }, [] { TapAt(kTitleStartX, kTitleStartY); }},

@@ -82,11 +82,16 @@ CXRenderShopUI::~CXRenderShopUI() {
     ReleaseRanking();
 }
 
+long long CXRenderShopUI::CurrentTime() {
+    const CXGameServer* server = doors::GameServer();
+    return server ? server->ServerNow() : pf::Director::get().clock().now();
+}
+
 void CXRenderShopUI::OnTransform() {
     if (!m_pView) return;
     Initialize();     // input hold-off, pending rewards; the visit's start on the first frame
     OnCheckHeart();   // the heart timer starts while hearts are missing
-    m_iNow = pf::Director::get().clock().now();
+    m_iNow = CurrentTime();
     OnCheckTimer();   // one refill request per visit once it is due
     MoveShopState();  // modal layers, then the page
     ++m_nFrame;

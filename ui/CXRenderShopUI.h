@@ -106,6 +106,8 @@ public:
     // Starts the heart timer while hearts are missing; asks for a refill when due.
     void OnCheckHeart();
     void OnCheckTimer();
+    // The time the heart timer counts on: the server's clock online, this device's otherwise.
+    static long long CurrentTime();
     // The shop's input: modal layers first, then the page's step.
     void MoveShopState();
     void DrawShopState();
@@ -251,7 +253,7 @@ public:
     int m_iPopUpResult = 0;
     int m_iSelectItem = 5;    // the boost whose description and price are shown, 0..5
     int m_iMissionZone = 0;   // the zone of the next start
-    long long m_iNow = 0;     // the current Unix time, refreshed every frame
+    long long m_iNow = 0;     // the current Unix time, refreshed every frame (CurrentTime)
     int m_bShowReview = 0;
     int m_bShowDailyBonus = 0;
     int m_bShowMessage = 0;
