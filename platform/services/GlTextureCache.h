@@ -5,20 +5,25 @@
 #include <string>
 
 #include "platform/Services.h"
+#include "platform/services/ImageDecodePool.h"
 
 namespace pf {
 
 // GL_TEXTURE_2D textures (linear filtering, clamped to the edge, so sizes
 // need not be powers of two) from packaged images decoded by SDL_image.
+// Prefetched images are read and decoded on worker threads; uploads happen
+// on the calling (frame) thread in the order of the addImage calls.
 // The GL context must be current whenever the cache is used or destroyed.
 class GlTextureCache : public TextureCache {
 public:
-    explicit GlTextureCache(FileSystem& files);
+    // `decodeThreads` 0: one worker a hardware thread.
+    explicit GlTextureCache(FileSystem& files, unsigned decodeThreads = 0);
     ~GlTextureCache() override;
     GlTextureCache(const GlTextureCache&) = delete;
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
     Texture* addImage(const std::string& file) override;
+    void prefetch(const std::vector<std::string>& files) override;
     Texture* addBitmap(const std::string& key, const Bitmap& bitmap) override;
     Texture* addImageData(const std::string& key, const std::vector<unsigned char>& bytes) override;
     void removeTexture(Texture* texture) override;
@@ -29,12 +34,17 @@ public:
     // Decodes an image file's bytes to straight-alpha RGBA; false (with a
     // log line naming `what`) when they are not an image.
     static bool decode(const std::vector<unsigned char>& bytes, const std::string& what, Bitmap& out);
+    // Reads a packaged image and decodes it premultiplied, keeping its log
+    // lines in `out`; on any thread.
+    static void decodeFile(FileSystem& files, const std::string& file, DecodedImage& out);
+    unsigned decodeThreads() const { return m_pool.threads(); }
 
 private:
     Texture* upload(const std::string& key, const Bitmap& bitmap, bool premultiplied);
 
     FileSystem& m_files;
     std::map<std::string, std::unique_ptr<Texture>> m_textures;
+    ImageDecodePool m_pool;  // last: its workers stop before the rest goes
 };
 
 }  // namespace pf
