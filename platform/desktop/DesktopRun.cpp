@@ -104,7 +104,7 @@ int runDesktop(AppDelegate& app, const RunOptions& options) {
             int width = 0, height = 0;
             SDL_GL_GetDrawableSize(w.window, &width, &height);
             const std::string saveDir = options.saveDir.empty() ? defaultSaveDir() : options.saveDir;
-            if (!launchApp(app, options, makeDefaultServices(options.dataDir, saveDir), width, height)) code = 1;
+            if (!launchApp(app, options, makeDefaultServices(options.dataDir, saveDir, options.decodeThreads), width, height)) code = 1;
             Director& director = Director::get();
             const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
             Uint64 nextFrame = SDL_GetPerformanceCounter();

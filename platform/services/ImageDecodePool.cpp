@@ -10,6 +10,9 @@ namespace {
 // worker rarely idles while the frame thread uploads, few enough that the
 // memory they hold stays a handful of sheets.
 constexpr size_t kReadyPerThread = 2;
+// And at most this many bytes of them, whatever the thread count; a worker
+// may always start when nothing waits, so one image larger than this passes.
+constexpr size_t kReadyBytesMax = 32u << 20;
 
 unsigned threadCount(unsigned asked) {
     if (asked > 0) return asked;
@@ -66,6 +69,7 @@ bool ImageDecodePool::take(const std::string& file, DecodedImage& out) {
     }
     m_changed.wait(lock, [&] { return job->done; });
     --m_nReady;
+    m_nReadyBytes -= job->image.bitmap.rgba.size();
     out = std::move(job->image);
     lock.unlock();
     m_changed.notify_all();  // room for another decoded image
@@ -81,6 +85,7 @@ void ImageDecodePool::clear() {
     m_jobs.clear();
     m_changed.wait(lock, [&] { return std::all_of(running.begin(), running.end(), [](const auto& j) { return j->done; }); });
     m_nReady -= running.size();
+    for (const auto& job : running) m_nReadyBytes -= job->image.bitmap.rgba.size();
     lock.unlock();
     m_changed.notify_all();
 }
@@ -88,7 +93,10 @@ void ImageDecodePool::clear() {
 void ImageDecodePool::work() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [&] { return m_bStopping || (!m_waiting.empty() && m_nReady < m_nReadyMax); });
+        m_changed.wait(lock, [&] {
+            return m_bStopping || (!m_waiting.empty() && m_nReady < m_nReadyMax &&
+                                   (m_nReady == 0 || m_nReadyBytes < kReadyBytesMax));
+        });
         if (m_bStopping) return;
         std::shared_ptr<XJob> job = std::move(m_waiting.front());
         m_waiting.pop_front();
@@ -98,6 +106,7 @@ void ImageDecodePool::work() {
         lock.lock();
         job->done = true;
         ++m_nReady;
+        m_nReadyBytes += job->image.bitmap.rgba.size();
         m_changed.notify_all();
     }
 }

@@ -31,8 +31,8 @@ using ImageDecoder = void (*)(FileSystem& files, const std::string& file, Decode
 // when its turn comes: take() waits for a worker that has started it, or
 // decodes it on the calling thread when none has, so the order of the takes
 // never depends on the workers and a take never waits for a file queued
-// behind it. Workers stop when `readyMax` images wait to be taken, which
-// bounds the memory held by decoded images.
+// behind it. Workers pause while a few decoded images (by count and by
+// bytes) wait to be taken, which bounds the memory they hold.
 class ImageDecodePool {
 public:
     // `threads` 0: one a hardware thread, at least one. Threads start with
@@ -71,6 +71,7 @@ private:
     std::map<std::string, std::shared_ptr<XJob>> m_jobs;  // queued, not taken
     std::deque<std::shared_ptr<XJob>> m_waiting;          // not started, in queue order
     size_t m_nReady = 0;                                  // done, not taken
+    size_t m_nReadyBytes = 0;                             // their pixels
     bool m_bStopping = false;
     std::vector<std::thread> m_workers;
 };

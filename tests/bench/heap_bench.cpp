@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "desktop/CXBotHost.h"
+#include "desktop/CXKeyControls.h"
 #include "desktop/HostApp.h"
 #include "platform/Backend.h"
 #include "platform/Log.h"
@@ -93,6 +94,7 @@ void BM_BattleHeapPeak(benchmark::State& state) {
         run.maxFrames = kMaxFrames;
         run.clock = kClock;
         run.seedSalt = 7;
+        run.keyTouches = BattleKeyTouches;
         run.liveInput = [&bot](unsigned frame) { return bot.Input(frame); };
         unsigned frames = 0;
         run.afterFrame = [&](unsigned frame) {
@@ -107,7 +109,7 @@ void BM_BattleHeapPeak(benchmark::State& state) {
         };
         const long long before = benchheap::LiveBytes();
         benchheap::ResetPeak();
-        HostApp app(XBattleStart{0, 0, 0});
+        HostApp app(XBattleStart{});
         pf::runHeadless(app, run);
         const long long peak = benchheap::PeakBytes() - before;
         pf::setLogSink(nullptr);
