@@ -166,7 +166,12 @@ bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::st
         } else if (flag == "--bot-endless") {
             flags.botEndless = true;
         } else if (flag == "--decode-threads") {
-            if (!number(flags.run.decodeThreads, "a number")) return false;
+            constexpr unsigned kMaxDecodeThreads = 64;
+            if (!number(flags.run.decodeThreads, "a number from 0 to 64")) return false;
+            if (flags.run.decodeThreads > kMaxDecodeThreads) {
+                error = "--decode-threads needs a number from 0 to 64, got " + std::to_string(flags.run.decodeThreads);
+                return false;
+            }
         } else if (flag == "--size") {
             if (!value(v)) return false;
             if (!parseSize(v, flags.run.frameWidth, flags.run.frameHeight)) {

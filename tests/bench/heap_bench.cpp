@@ -94,6 +94,7 @@ void BM_BattleHeapPeak(benchmark::State& state) {
         run.maxFrames = kMaxFrames;
         run.clock = kClock;
         run.seedSalt = 7;
+        run.decodeThreads = static_cast<unsigned>(state.range(0));
         run.keyTouches = BattleKeyTouches;
         run.liveInput = [&bot](unsigned frame) { return bot.Input(frame); };
         unsigned frames = 0;
@@ -122,6 +123,7 @@ void BM_BattleHeapPeak(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_BattleHeapPeak)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 0: decode threads sized by the machine; 1: a single worker.
+BENCHMARK(BM_BattleHeapPeak)->ArgName("threads")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

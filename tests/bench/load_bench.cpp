@@ -149,6 +149,6 @@ void BM_BattleLoad(benchmark::State& state) {
 
 BENCHMARK(BM_BattleImagesDecodeOneThread)->Unit(benchmark::kMillisecond);
 // 0: decode threads sized by the machine; 1: a single worker.
-BENCHMARK(BM_BattleLoad)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleLoad)->ArgName("threads")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
