@@ -2,9 +2,21 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace pf {
 
 namespace {
+
+// Pictures are allocated on the workers and freed on the frame thread
+// after their upload. glibc raises its mapping threshold to the size of
+// each large block freed, so later pictures would come from the workers'
+// own arenas, which keep the freed pages: the resident memory then grows by
+// a few pictures a worker over the screens. Large blocks stay mapped and
+// go back to the system whole.
+constexpr int kMapFromBytes = 256 * 1024;
 
 // Decoded images that may wait for their upload, per worker: enough that a
 // worker rarely idles while the frame thread uploads, few enough that the
@@ -35,6 +47,9 @@ ImageDecodePool::~ImageDecodePool() {
 }
 
 void ImageDecodePool::start() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, kMapFromBytes);
+#endif
     m_workers.reserve(m_nThreads);
     for (unsigned i = 0; i < m_nThreads; ++i) m_workers.emplace_back([this] { work(); });
 }
