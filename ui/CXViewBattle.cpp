@@ -74,6 +74,7 @@ std::string numbered(const char* stem, int n) {
     return buffer;
 }
 
+// A log line made now and written when its place in the load comes.
 std::string line(const char* format, const std::string& text) {
     char buffer[160];
     std::snprintf(buffer, sizeof buffer, format, text.c_str());

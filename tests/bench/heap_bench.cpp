@@ -1,10 +1,11 @@
 // The game's own heap against its textures. Every operator new of this
 // executable is counted (live bytes and their peak, bench_heap.h); the game
 // then plays a battle headless in this process, with the bot, from the
-// developer start to a little after the stage is settled; the texture cache notes the
-// pixel bytes (width x height x 4) of the textures alive at once. The
-// decoded pictures waiting for their upload are heap, the uploaded ones are
-// the GL driver's: the goal is a peak heap within 40 MB of the textures.
+// developer start to a little after the stage is settled, while the
+// texture cache notes the pixel bytes (width x height x 4) of the textures
+// alive at once. Decoded pictures waiting for their upload are heap, the
+// uploaded ones are the GL driver's: the goal is a peak heap within 40 MB
+// beyond the textures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
