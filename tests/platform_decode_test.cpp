@@ -226,7 +226,8 @@ TEST(ImageDecoding, ThePoolAnswersTakesInAnyOrderWhileItsWaitingRoomIsFull) {
     }
     for (unsigned threads : {1u, 3u}) {
         SCOPED_TRACE(threads);
-        pf::ImageDecodePool pool(files, &fakeDecode, threads);
+        pf::ImageDecodePool pool([&files](const std::string& file, pf::DecodedImage& out) { fakeDecode(files, file, out); },
+                                 threads);
         for (const std::string& name : names) pool.queue(name);
         pool.queue(names[0]);  // queued once
         // Last first: the workers fill their few places from the front while the takes start at the back.

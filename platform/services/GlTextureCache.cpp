@@ -38,7 +38,8 @@ void premultiply(Bitmap& bitmap) {
 }  // namespace
 
 GlTextureCache::GlTextureCache(FileSystem& files, unsigned decodeThreads)
-    : m_files(files), m_pool(files, &GlTextureCache::decodeFile, decodeThreads) {
+    : m_files(files),
+      m_pool([this](const std::string& file, DecodedImage& out) { decodeFile(m_files, file, out); }, decodeThreads) {
     // SDL_image sets its PNG reader up on first use; do it here, before any worker decodes.
     IMG_Init(IMG_INIT_PNG);
 }

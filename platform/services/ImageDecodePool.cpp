@@ -1,6 +1,7 @@
 #include "platform/services/ImageDecodePool.h"
 
 #include <algorithm>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -33,8 +34,8 @@ unsigned threadCount(unsigned asked) {
 
 }  // namespace
 
-ImageDecodePool::ImageDecodePool(FileSystem& files, ImageDecoder decoder, unsigned threads)
-    : m_files(files), m_decoder(decoder), m_nThreads(threadCount(threads)), m_nReadyMax(m_nThreads * kReadyPerThread) {}
+ImageDecodePool::ImageDecodePool(ImageFileDecoder decoder, unsigned threads)
+    : m_decoder(std::move(decoder)), m_nThreads(threadCount(threads)), m_nReadyMax(m_nThreads * kReadyPerThread) {}
 
 ImageDecodePool::~ImageDecodePool() {
     {
@@ -79,7 +80,7 @@ bool ImageDecodePool::take(const std::string& file, DecodedImage& out) {
         job->started = true;
         m_waiting.erase(std::find(m_waiting.begin(), m_waiting.end(), job));
         lock.unlock();
-        m_decoder(m_files, file, out);
+        m_decoder(file, out);
         return true;
     }
     m_changed.wait(lock, [&] { return job->done; });
@@ -117,7 +118,7 @@ void ImageDecodePool::work() {
         m_waiting.pop_front();
         job->started = true;
         lock.unlock();
-        m_decoder(m_files, job->file, job->image);
+        m_decoder(job->file, job->image);
         lock.lock();
         job->done = true;
         ++m_nReady;

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,9 +23,8 @@ struct DecodedImage {
     std::vector<std::string> log;
 };
 
-// Reads and decodes one packaged image; safe on any thread as long as the
-// file system's readFile is.
-using ImageDecoder = void (*)(FileSystem& files, const std::string& file, DecodedImage& out);
+// Reads and decodes one packaged image; called on the worker threads.
+using ImageFileDecoder = std::function<void(const std::string& file, DecodedImage& out)>;
 
 // Packaged images decoded ahead of their upload on a few worker threads.
 // The frame thread queues the files a screen will load, then takes each one
@@ -37,7 +37,7 @@ class ImageDecodePool {
 public:
     // `threads` 0: one a hardware thread, at least one. Threads start with
     // the first queued file.
-    ImageDecodePool(FileSystem& files, ImageDecoder decoder, unsigned threads);
+    ImageDecodePool(ImageFileDecoder decoder, unsigned threads);
     ~ImageDecodePool();
     ImageDecodePool(const ImageDecodePool&) = delete;
     ImageDecodePool& operator=(const ImageDecodePool&) = delete;
@@ -62,8 +62,7 @@ private:
     void start();
     void work();
 
-    FileSystem& m_files;
-    ImageDecoder m_decoder;
+    ImageFileDecoder m_decoder;
     unsigned m_nThreads;
     size_t m_nReadyMax;
     std::mutex m_mutex;
