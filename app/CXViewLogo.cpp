@@ -18,7 +18,7 @@ void CXViewLogo::Release() {
 
 bool CXViewLogo::OnLoadTexture() {
     CXSprite* sprite = doors::Sprite();
-    sprite->Load("ui_logo", 0, nullptr);
+    sprite->LoadAll({{"ui_logo", 0}});
     sprite->MakeAppendSdf(1);
     return true;
 }

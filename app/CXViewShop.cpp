@@ -1,5 +1,7 @@
 #include "app/CXViewShop.h"
 
+#include <vector>
+
 #include "host/CXGameInBuy.h"
 #include "registry/CXDoors.h"
 #include "render/CXSprite.h"
@@ -50,7 +52,9 @@ void CXViewShop::OnLoadParams() {
 
 bool CXViewShop::OnLoadTexture() {
     CXSprite* sprite = doors::Sprite();
-    for (const SpriteFile& file : kShopSprites) sprite->Load(file.name, file.slot, nullptr);
+    std::vector<XSpriteFile> files;
+    for (const SpriteFile& file : kShopSprites) files.push_back({file.name, file.slot});
+    sprite->LoadAll(files);
     sprite->MakeAppendSdf(kShopSlotCount);
     return true;
 }

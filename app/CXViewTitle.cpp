@@ -26,11 +26,7 @@ void CXViewTitle::OnLoadParams() {
 
 bool CXViewTitle::OnLoadTexture() {
     CXSprite* sprite = doors::Sprite();
-    sprite->Load("ui_title01", 0, nullptr);
-    sprite->Load("ui_popup01", 2, nullptr);
-    sprite->Load("ui_shopmain03", 1, nullptr);
-    sprite->Load("player01", 3, nullptr);
-    sprite->Load("player02", 4, nullptr);
+    sprite->LoadAll({{"ui_title01", 0}, {"ui_popup01", 2}, {"ui_shopmain03", 1}, {"player01", 3}, {"player02", 4}});
     sprite->MakeAppendSdf(6);
     return true;
 }

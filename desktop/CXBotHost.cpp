@@ -10,7 +10,7 @@ std::vector<pf::ScriptEvent> CXBotHost::Input(unsigned frame) {
 }
 
 void CXBotHost::AfterFrame(unsigned frame) {
-    if (m_record.Settled() && !m_settledAt) m_settledAt = frame;
+    if (m_record.Settled() && !m_settledAt && !m_bEndless) m_settledAt = frame;
     const bool last = (m_settledAt && frame >= *m_settledAt + kEndDelay) || (m_maxFrames && frame + 1 >= *m_maxFrames);
     if (!m_sheetFile.empty() && (last || m_sheet.Wants(frame))) {
         pf::Director& director = pf::Director::get();

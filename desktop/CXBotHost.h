@@ -21,8 +21,9 @@ class CXBotHost {
 public:
     static constexpr unsigned kEndDelay = 60;  // frames shown after the stage is settled
 
-    CXBotHost(std::string sheetFile, std::optional<unsigned> maxFrames)
-        : m_sheetFile(std::move(sheetFile)), m_maxFrames(maxFrames) {}
+    // `endless`: the run is not ended after a settled stage.
+    CXBotHost(std::string sheetFile, std::optional<unsigned> maxFrames, bool endless = false)
+        : m_sheetFile(std::move(sheetFile)), m_maxFrames(maxFrames), m_bEndless(endless) {}
 
     std::vector<pf::ScriptEvent> Input(unsigned frame);
     void AfterFrame(unsigned frame);
@@ -41,4 +42,5 @@ private:
     std::string m_sheetFile;
     std::optional<unsigned> m_maxFrames;
     std::optional<unsigned> m_settledAt;
+    bool m_bEndless = false;
 };

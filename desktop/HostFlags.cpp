@@ -81,6 +81,9 @@ const char* HostUsage() {
            "                         the run ends shortly after the first stage is cleared or lost, and a\n"
            "                         summary line (and \"bot\" in the status) tells how it went\n"
            "  --bot-sheet FILE.png   with --bot: a contact sheet of frames along the run\n"
+           "  --bot-endless          with --bot: the run goes on after each stage, until --frames ends it\n"
+           "  --decode-threads N     threads that decode images while a screen loads (0, the default: one a\n"
+           "                         hardware thread); the game plays the same with any number\n"
            "  --complete-purchases   every gem purchase the game requests is sold at once (no store on the desktop)\n"
            "  --battle STAGE         after start-up go straight to the battle on that stage (0-25, 0 is the first)\n"
            "                         with the saved hero and pet\n"
@@ -161,6 +164,15 @@ bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::st
             flags.bot = true;
         } else if (flag == "--bot-sheet") {
             if (!value(flags.botSheet)) return false;
+        } else if (flag == "--bot-endless") {
+            flags.botEndless = true;
+        } else if (flag == "--decode-threads") {
+            constexpr unsigned kMaxDecodeThreads = 64;
+            if (!number(flags.run.decodeThreads, "a number from 0 to 64")) return false;
+            if (flags.run.decodeThreads > kMaxDecodeThreads) {
+                error = "--decode-threads needs a number from 0 to 64, got " + std::to_string(flags.run.decodeThreads);
+                return false;
+            }
         } else if (flag == "--size") {
             if (!value(v)) return false;
             if (!parseSize(v, flags.run.frameWidth, flags.run.frameHeight)) {
@@ -201,6 +213,10 @@ bool ParseHostFlags(int argc, const char* const* argv, HostFlags& flags, std::st
     }
     if (!flags.botSheet.empty() && !flags.bot) {
         error = "--bot-sheet needs --bot";
+        return false;
+    }
+    if (flags.botEndless && !flags.bot) {
+        error = "--bot-endless needs --bot";
         return false;
     }
     if (battleGiven) flags.battle = battle;

@@ -19,6 +19,7 @@ struct HostFlags {
     std::string recordFile;  // every input event of the run, as a script
     bool bot = false;        // the bot plays the battle
     std::string botSheet;    // contact sheet PNG of the bot's run
+    bool botEndless = false; // the bot's run goes on after a settled stage
     std::optional<XBattleStart> battle;  // --battle, with --hero and --pet
     std::optional<std::string> server;   // --server: the game server's base address, ending with "/"
     std::string caFile;                  // --ca-file: PEM bundle that verifies https servers

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<CXBotHost> bot;
     if (flags.bot) {
-        bot = std::make_unique<CXBotHost>(flags.botSheet, flags.run.maxFrames);
+        bot = std::make_unique<CXBotHost>(flags.botSheet, flags.run.maxFrames, flags.botEndless);
         flags.run.liveInput = [&bot](unsigned frame) { return bot->Input(frame); };
     }
 

@@ -49,6 +49,7 @@ struct RunOptions {
     std::vector<Screenshot> screenshots;
     std::optional<std::int64_t> clock;  // fixed start time; advances 1/30 s per frame
     unsigned seedSalt = 0;
+    unsigned decodeThreads = 0;  // image decoding while a screen loads; 0: one a hardware thread
     // Where held keys and gamepad buttons touch the screen, asked when a
     // control is taken; empty: keys hold nothing and Escape is the back key.
     KeyTouchSource keyTouches;
@@ -95,13 +96,13 @@ std::string formatScriptEvent(const ScriptEvent& event);
 
 // The standard service set on files of the given folders; the backends use
 // it and tests build their own environments from it.
-Services makeDefaultServices(const std::string& dataDir, const std::string& saveDir);
+Services makeDefaultServices(const std::string& dataDir, const std::string& saveDir, unsigned decodeThreads = 0);
 
 // The headless set: the same files, text, textures and HTTP, with the
 // recording audio, dialogs, host runtime and URL opener of
 // platform/services/Recording.h, and a TestClock from `clockStart` (else the
 // system clock).
 Services makeHeadlessServices(const std::string& dataDir, const std::string& saveDir,
-                              std::optional<std::int64_t> clockStart);
+                              std::optional<std::int64_t> clockStart, unsigned decodeThreads = 0);
 
 }  // namespace pf

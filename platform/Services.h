@@ -21,6 +21,8 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
     // Whole file into `out`; false (and `out` empty) when it cannot be read.
+    // The texture cache reads images on its worker threads while the frame
+    // thread reads other files: implementations must allow concurrent calls.
     virtual bool readFile(const std::string& name, std::vector<unsigned char>& out) = 0;
     // Path of a packaged file for libraries that open files themselves.
     virtual std::string fullPath(const std::string& name) = 0;
@@ -95,6 +97,12 @@ public:
     // Image colours are stored premultiplied by alpha, as the engine's
     // "one, one-minus-source-alpha" blending expects.
     virtual Texture* addImage(const std::string& file) = 0;
+    // Starts reading and decoding these packaged images off the frame
+    // thread, so that the addImage calls that follow, in any order, only
+    // upload them; what addImage returns and logs stays the same. Files of
+    // an earlier prefetch that were never added are dropped. Caches that
+    // decode nothing ahead ignore it.
+    virtual void prefetch(const std::vector<std::string>& files) { (void)files; }
     // A texture from pixels under a key of the caller's choosing, uploaded
     // as given. A key already in use keeps its Texture, with the new pixels.
     virtual Texture* addBitmap(const std::string& key, const Bitmap& bitmap) = 0;

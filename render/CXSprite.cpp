@@ -20,6 +20,20 @@ _MyBitmap* CXSprite::Load(const std::string& name, int id, _MyBitmap* bitmap) {
     return bitmap;
 }
 
+void CXSprite::LoadAll(const std::vector<XSpriteFile>& files) {
+    std::vector<std::string> names;
+    names.reserve(files.size());
+    for (const XSpriteFile& file : files)
+        if (!file.name.empty() && (!file.kept || !*file.kept)) names.push_back(file.name);
+    CXTextureLoader::Prefetch(names);
+    for (const XSpriteFile& file : files) {
+        if (!file.note.empty()) pf::log("%s", file.note.c_str());
+        if (file.name.empty()) continue;
+        if (file.kept) *file.kept = Load(file.name, file.id, *file.kept);
+        else Load(file.name, file.id, nullptr);
+    }
+}
+
 _tVXSPRITE* CXSprite::AppendSDF(_MyBitmap* bitmap, const std::string& name, int id) {
     if (!bitmap) {
         pf::log("pBmp is null ");

@@ -38,6 +38,15 @@ _MyBitmap* CXTextureLoader::Load(const std::string& name, int id) {
     return bitmap;
 }
 
+void CXTextureLoader::Prefetch(const std::vector<std::string>& names) {
+    const auto& cache = pf::Director::get().services().textures;
+    if (!cache) return;
+    std::vector<std::string> files;
+    files.reserve(names.size());
+    for (const std::string& name : names) files.push_back(name + ".png");
+    cache->prefetch(files);
+}
+
 void CXTextureLoader::FreeMyBitmap(_MyBitmap* bitmap) {
     if (!bitmap || kept(bitmap)) return;
     if (pf::Texture* texture = bitmap->m_pTexture) {

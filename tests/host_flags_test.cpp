@@ -36,9 +36,13 @@ TEST(HostFlagsTest, RunFlagsFillTheRunOptions) {
 TEST(HostFlagsTest, BotRecordAndSizeFlags) {
     HostFlags flags;
     std::string error;
-    ASSERT_TRUE(parse({"--bot", "--bot-sheet", "sheet.png", "--record", "r.txt", "--size", "320x180"}, flags, error))
+    ASSERT_TRUE(parse({"--bot", "--bot-sheet", "sheet.png", "--bot-endless", "--record", "r.txt", "--size", "320x180",
+                       "--decode-threads", "3"},
+                      flags, error))
         << error;
     EXPECT_TRUE(flags.bot);
+    EXPECT_TRUE(flags.botEndless);
+    EXPECT_EQ(flags.run.decodeThreads, 3u);
     EXPECT_EQ(flags.botSheet, "sheet.png");
     EXPECT_EQ(flags.recordFile, "r.txt");
     EXPECT_EQ(flags.run.frameWidth, 320);
@@ -65,6 +69,9 @@ TEST(HostFlagsTest, BadFlagsAreRefusedWithAMessage) {
         {{"--size", "320x-1"}, "--size needs WIDTHxHEIGHT"},
         {{"--record"}, "--record needs a value"},
         {{"--bot-sheet", "s.png"}, "--bot-sheet needs --bot"},
+        {{"--bot-endless"}, "--bot-endless needs --bot"},
+        {{"--decode-threads", "-2"}, "--decode-threads needs a number from 0 to 64"},
+        {{"--decode-threads", "65"}, "--decode-threads needs a number from 0 to 64, got 65"},
         {{"--server", "ftp://x/"}, "--server needs an http:// or https:// address"},
         {{"--server"}, "--server needs a value"},
         {{"--ca-file", "/nonexistent/ca.pem"}, "cannot read CA file"},

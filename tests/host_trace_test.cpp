@@ -28,20 +28,22 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The executable with the developer start, a held key, a fixed seed and
-// clock, writing its trace (and, the first time, its status).
-std::string RunBattle(const pftest::TempDir& out, const std::string& name, bool status) {
+// clock, writing its trace, its last frame (and, the first time, its status).
+std::string RunBattle(const pftest::TempDir& out, const std::string& name, bool status,
+                      const std::string& flags = "") {
     out.write("keys.txt", "3 keydown right\n20 keyup right\n22 keydown space\n23 keyup space\n");
     const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + RUMBOLAX_EXECUTABLE +
                                 " --headless --battle 0 --frames 40 --seed 5 --clock 1700000000 --data " +
                                 RUMBOLAX_TEST_DATA_DIR + " --save-dir " + out.path() + name + "-saves --script " +
-                                out.file("keys.txt") + " --trace " + out.file(name + ".jsonl") +
+                                out.file("keys.txt") + " --trace " + out.file(name + ".jsonl") + " --screenshot 39:" +
+                                out.file(name + ".png") + " " + flags +
                                 (status ? " --status " + out.file("status.json") : std::string()) + " > " +
                                 out.file(name + ".log") + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(out.file(name + ".log"));
     return ReadFile(out.file(name + ".jsonl"));
 }
 
-TEST(HostTrace, OneJsonLineAFrameWithTheBattleStateAndTheSameBytesEachRun) {
+TEST(HostTrace, OneJsonLineAFrameWithTheBattleStateAndTheSameBytesEachRunWithAnyDecodeThreads) {
     pftest::TempDir out;
     const std::string first = RunBattle(out, "first", true);
     const std::vector<std::string> lines = Lines(first);
@@ -72,7 +74,13 @@ TEST(HostTrace, OneJsonLineAFrameWithTheBattleStateAndTheSameBytesEachRun) {
     EXPECT_EQ(status["stage"], last["stage"]);
     EXPECT_EQ(status["score"], last["score"]);
 
-    EXPECT_EQ(RunBattle(out, "second", false), first);
+    // Images decoded on one thread or many: the same trace and the same last frame.
+    EXPECT_EQ(RunBattle(out, "second", false, "--decode-threads 1"), first);
+    EXPECT_EQ(RunBattle(out, "third", false, "--decode-threads 6"), first);
+    const std::string picture = ReadFile(out.file("first.png"));
+    EXPECT_FALSE(picture.empty());
+    EXPECT_EQ(ReadFile(out.file("second.png")), picture);
+    EXPECT_EQ(ReadFile(out.file("third.png")), picture);
 }
 
 TEST(HostTrace, AnUnwritableTraceIsRefusedBeforeTheRun) {

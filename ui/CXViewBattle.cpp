@@ -74,9 +74,21 @@ std::string numbered(const char* stem, int n) {
     return buffer;
 }
 
-void loadMapSprite(CXSprite* sprite, const std::string& name, int slot) {
-    pf::log("CXViewBattle::OnLoadTexture: %s \n", name.c_str());
-    sprite->Load(name, slot, nullptr);
+// A log line made now and written when its place in the load comes.
+std::string line(const char* format, const std::string& text) {
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, format, text.c_str());
+    return buffer;
+}
+
+std::string line(const char* format, int n) {
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, format, n);
+    return buffer;
+}
+
+void addMapSprite(std::vector<XSpriteFile>& files, const std::string& name, int slot) {
+    files.push_back({name, slot, nullptr, line("CXViewBattle::OnLoadTexture: %s \n", name)});
 }
 
 }  // namespace
@@ -107,7 +119,6 @@ void CXViewBattle::OnLoadParams() {
 }
 
 bool CXViewBattle::OnLoadTexture() {
-    CXSprite* sprite = doors::Sprite();
     const CXGameServer* server = doors::GameServer();
     const int hero = server ? server->m_XUserInfo.m_iMyCharacter : 0;
     const int pet = server ? server->m_XUserInfo.m_iMyPet : 0;
@@ -115,35 +126,38 @@ bool CXViewBattle::OnLoadTexture() {
 
     // A choice outside the catalogue (a damaged save) would land in another
     // object's slot, or below slot 0 where nothing frees it: load nothing for it.
-    if (hero >= 0 && hero < ID_HERO_COUNT) sprite->Load(numbered("player", hero + 1), BattleSlot::kHero + hero, nullptr);
-    else pf::log("Error CXViewBattle::OnLoadTexture: hero %d out of range", hero);
-    pf::log("Pet Loading: %d \n", pet);
-    if (pet >= 0 && pet < ID_PET_COUNT) sprite->Load(numbered("pet", pet + 1), BattleSlot::kPet + pet, nullptr);
-    else pf::log("Error CXViewBattle::OnLoadTexture: pet %d out of range", pet);
-    sprite->Load(numbered("backgnd", zone + 1) + "_01", BattleSlot::kBandNear, nullptr);
-    sprite->Load(numbered("backgnd", zone + 1) + "_02", BattleSlot::kBandFar, nullptr);
-    sprite->Load(numbered("tile_stage", zone + 1), BattleSlot::kTiles, nullptr);
+    std::vector<XSpriteFile> files;
+    if (hero >= 0 && hero < ID_HERO_COUNT)
+        files.push_back({numbered("player", hero + 1), BattleSlot::kHero + hero});
+    else
+        files.push_back(XSpriteFile::Note(line("Error CXViewBattle::OnLoadTexture: hero %d out of range", hero)));
+    files.push_back(XSpriteFile::Note(line("Pet Loading: %d \n", pet)));
+    if (pet >= 0 && pet < ID_PET_COUNT)
+        files.push_back({numbered("pet", pet + 1), BattleSlot::kPet + pet});
+    else
+        files.push_back(XSpriteFile::Note(line("Error CXViewBattle::OnLoadTexture: pet %d out of range", pet)));
+    files.push_back({numbered("backgnd", zone + 1) + "_01", BattleSlot::kBandNear});
+    files.push_back({numbered("backgnd", zone + 1) + "_02", BattleSlot::kBandFar});
+    files.push_back({numbered("tile_stage", zone + 1), BattleSlot::kTiles});
 
     CXSpriteManager* kept = nullptr;
     if (CXSystemInitial* shared = doors::SystemInitial()) kept = shared->m_pSpriteManager;
     for (const SpriteFile& file : kBattleSprites) {
-        if (file.kept >= 0 && kept) {
-            // Loaded once per run: the kept texture is reused and kept again.
-            _MyBitmap*& bitmap = kept->m_pMyBitmap[file.kept];
-            bitmap = sprite->Load(file.name, file.slot, bitmap);
-        } else {
-            sprite->Load(file.name, file.slot, nullptr);
-        }
+        // Loaded once per run: the kept texture is reused and kept again.
+        _MyBitmap** bitmap = file.kept >= 0 && kept ? &kept->m_pMyBitmap[file.kept] : nullptr;
+        files.push_back({file.name, file.slot, bitmap});
     }
-    OnLoadTexureMap();
-    for (const SpriteFile& file : kItemSprites) sprite->Load(file.name, file.slot, nullptr);
+    OnLoadTexureMap(files);
+    for (const SpriteFile& file : kItemSprites) files.push_back({file.name, file.slot});
+
+    CXSprite* sprite = doors::Sprite();
+    sprite->LoadAll(files);
     sprite->MakeAppendSdf(BattleSlot::kCount);
     return true;
 }
 
-void CXViewBattle::OnLoadTexureMap() {
+void CXViewBattle::OnLoadTexureMap(std::vector<XSpriteFile>& files) {
     CXMapLoader* map = doors::MapLoader();
-    CXSprite* sprite = doors::Sprite();
     for (const auto& layer : map->m_pBlockAtt) {
         // Rows from the bottom up, each from the left, as the stage is built.
         for (auto row = layer.rbegin(); row != layer.rend(); ++row) {
@@ -153,19 +167,20 @@ void CXViewBattle::OnLoadTexureMap() {
                 if (block.iAtt != 0) continue;
                 const int c = block.iObject, i = block.iItem;
                 if (c >= 1 && c < kCodeBox) {
-                    loadMapSprite(sprite, numbered("enemy", c), BattleSlot::kEnemy + c);
+                    addMapSprite(files, numbered("enemy", c), BattleSlot::kEnemy + c);
                 } else if (c >= kCodeBox && c < kCodeHero) {
-                    loadMapSprite(sprite, numbered("box", c - kCodeBox), BattleSlot::kBox + (c - kCodeBox));
+                    addMapSprite(files, numbered("box", c - kCodeBox), BattleSlot::kBox + (c - kCodeBox));
                 } else if (c >= kCodeHero && c < kCodeEnd) {
-                    pf::log("c_iPlayerID !!!! %d \n", c);  // the hero's sprite is loaded already
+                    // the hero's sprite is loaded already
+                    files.push_back(XSpriteFile::Note(line("c_iPlayerID !!!! %d \n", c)));
                 } else if (c == 0 && i >= 1 && i < kItemEffective) {
-                    loadMapSprite(sprite, numbered("ui_item", 1), BattleSlot::kCoin);
+                    addMapSprite(files, numbered("ui_item", 1), BattleSlot::kCoin);
                 } else if (c == 0 && i >= kItemEffective && i < kItemBoxObject) {
-                    loadMapSprite(sprite, numbered("ui_item_effective", i - kItemEffective),
-                                  BattleSlot::kEffective + (i - kItemEffective));
+                    addMapSprite(files, numbered("ui_item_effective", i - kItemEffective),
+                                 BattleSlot::kEffective + (i - kItemEffective));
                 } else if (c == 0 && i >= kItemBoxObject && i < kCodeEnd) {
-                    loadMapSprite(sprite, numbered("boxobj", i - kItemBoxObject),
-                                  BattleSlot::kBoxObject + (i - kItemBoxObject));
+                    addMapSprite(files, numbered("boxobj", i - kItemBoxObject),
+                                 BattleSlot::kBoxObject + (i - kItemBoxObject));
                 }
             }
         }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "app/CXViewEntry.h"
+
+struct XSpriteFile;
 
 // The view in which a stage is played (view id 1): builds the registry with
 // everything a battle needs, loads the hero's, pet's, zone's and stage's
@@ -23,6 +27,7 @@ public:
     void OnLoadParams() override;
     bool OnLoadObjects() override;
 
-    // The sprites the stage's map names: enemies, boxes, items and box objects.
-    void OnLoadTexureMap();
+    // The sprites the stage's map names (enemies, boxes, items and box
+    // objects), added to the steps of the battle's sprite load.
+    void OnLoadTexureMap(std::vector<XSpriteFile>& files);
 };

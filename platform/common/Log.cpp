@@ -9,7 +9,28 @@ namespace pf {
 namespace {
 std::mutex g_logMutex;  // the host's entry points may log from their own thread
 LogSink g_sink;
+thread_local LogCapture* t_capture = nullptr;
+
+void write(const std::string& line) {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    if (g_sink) {
+        g_sink(line);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 }  // namespace
+
+LogCapture::LogCapture() { t_capture = this; }
+
+LogCapture::~LogCapture() {
+    if (t_capture == this) t_capture = nullptr;
+}
+
+void logLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) write(line);
+}
 
 void setLogSink(LogSink sink) {
     std::lock_guard<std::mutex> lock(g_logMutex);
@@ -24,12 +45,11 @@ void log(const char* fmt, ...) {
     va_end(args);
     std::string line(buffer);
     while (!line.empty() && line.back() == '\n') line.pop_back();
-    std::lock_guard<std::mutex> lock(g_logMutex);
-    if (g_sink) {
-        g_sink(line);
+    if (t_capture) {
+        t_capture->lines.push_back(std::move(line));
         return;
     }
-    std::fprintf(stderr, "%s\n", line.c_str());
+    write(line);
 }
 
 }  // namespace pf

@@ -107,7 +107,7 @@ int runDesktop(AppDelegate& app, const RunOptions& options) {
             int width = 0, height = 0;
             SDL_GL_GetDrawableSize(w.window, &width, &height);
             const std::string saveDir = options.saveDir.empty() ? defaultSaveDir() : options.saveDir;
-            Services services = makeDefaultServices(options.dataDir, saveDir);
+            Services services = makeDefaultServices(options.dataDir, saveDir, options.decodeThreads);
             // A fixed clock moves by frames, not by the wall clock, so a window run repeats headless.
             if (options.clock) services.clock = std::make_unique<TestClock>(*options.clock);
             if (!launchApp(app, options, std::move(services), width, height)) code = 1;

@@ -147,7 +147,7 @@ int runHeadless(AppDelegate& app, const RunOptions& options) {
     Director& director = Director::get();
     const int width = gl.width(), height = gl.height();
     int code = 0;
-    if (!launchApp(app, options, makeHeadlessServices(options.dataDir, saveDir, options.clock), width, height))
+    if (!launchApp(app, options, makeHeadlessServices(options.dataDir, saveDir, options.clock, options.decodeThreads), width, height))
         code = 1;
     KeyTouches keys(options.keyTouches);
     auto next = script.cbegin();

@@ -12,12 +12,12 @@
 
 namespace pf {
 
-Services makeDefaultServices(const std::string& dataDir, const std::string& saveDir) {
+Services makeDefaultServices(const std::string& dataDir, const std::string& saveDir, unsigned decodeThreads) {
     Services s;
     s.files = std::make_unique<DirFileSystem>(dataDir, saveDir);
     s.audio = std::make_unique<SdlMixerAudio>(*s.files);
     s.text = std::make_unique<TtfTextRasterizer>(*s.files);
-    s.textures = std::make_unique<GlTextureCache>(*s.files);
+    s.textures = std::make_unique<GlTextureCache>(*s.files, decodeThreads);
     s.http = std::make_unique<CurlHttp>();
     s.dialogs = std::make_unique<DesktopDialogs>();
     s.clock = std::make_unique<SystemClock>();
@@ -28,12 +28,12 @@ Services makeDefaultServices(const std::string& dataDir, const std::string& save
 }
 
 Services makeHeadlessServices(const std::string& dataDir, const std::string& saveDir,
-                              std::optional<std::int64_t> clockStart) {
+                              std::optional<std::int64_t> clockStart, unsigned decodeThreads) {
     Services s;
     s.files = std::make_unique<DirFileSystem>(dataDir, saveDir);
     s.audio = std::make_unique<RecordingAudio>();
     s.text = std::make_unique<TtfTextRasterizer>(*s.files);
-    s.textures = std::make_unique<GlTextureCache>(*s.files);
+    s.textures = std::make_unique<GlTextureCache>(*s.files, decodeThreads);
     s.http = std::make_unique<CurlHttp>();
     s.dialogs = std::make_unique<RecordingDialogs>();
     if (clockStart)

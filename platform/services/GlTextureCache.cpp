@@ -15,32 +15,67 @@ namespace {
 
 constexpr int kStaleErrorsMax = 16;  // GL keeps at most one flag per error kind
 
+// Colours times alpha, rounded: (c x a + 127) / 255 for every c and a, by
+// the shift form that needs no division. Most sprite pixels are opaque or
+// clear, which need no arithmetic.
 void premultiply(Bitmap& bitmap) {
-    for (size_t i = 0; i + 3 < bitmap.rgba.size(); i += 4) {
-        unsigned a = bitmap.rgba[i + 3];
-        for (size_t c = 0; c < 3; ++c) bitmap.rgba[i + c] = static_cast<unsigned char>((bitmap.rgba[i + c] * a + 127) / 255);
+    unsigned char* p = bitmap.rgba.data();
+    unsigned char* const end = p + bitmap.rgba.size() / 4 * 4;
+    for (; p != end; p += 4) {
+        const unsigned a = p[3];
+        if (a == 255) continue;
+        if (a == 0) {
+            p[0] = p[1] = p[2] = 0;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            const unsigned t = p[c] * a + 128;
+            p[c] = static_cast<unsigned char>((t + (t >> 8)) >> 8);
+        }
     }
 }
 
 }  // namespace
 
 GlTextureCache::GlTextureCache(FileSystem& files, ImageDecoder decoder)
-    : m_files(files), m_decode(std::move(decoder)) {}
+    : GlTextureCache(files, std::move(decoder), 1, false) {}
+
+GlTextureCache::GlTextureCache(FileSystem& files, ImageDecoder decoder, unsigned decodeThreads, bool workers)
+    : m_files(files),
+      m_decode(std::move(decoder)),
+      m_bWorkers(workers),
+      m_pool([this](const std::string& file, DecodedImage& out) { decodeFile(file, out); }, decodeThreads) {}
 
 GlTextureCache::~GlTextureCache() { removeAll(); }
+
+void GlTextureCache::decodeFile(const std::string& file, DecodedImage& out) {
+    LogCapture capture;
+    std::vector<unsigned char> bytes;
+    out.ok = false;
+    if (!m_files.readFile(file, bytes)) {
+        pf::log("GlTextureCache: cannot read %s", file.c_str());
+    } else if (m_decode(bytes, file, out.bitmap)) {
+        premultiply(out.bitmap);
+        out.ok = true;
+    }
+    out.log = std::move(capture.lines);
+}
+
+void GlTextureCache::prefetch(const std::vector<std::string>& files) {
+    if (!m_bWorkers) return;
+    m_pool.clear();
+    for (const std::string& file : files)
+        if (!m_textures.count(file)) m_pool.queue(file);
+}
 
 Texture* GlTextureCache::addImage(const std::string& file) {
     auto found = m_textures.find(file);
     if (found != m_textures.end()) return found->second.get();
-    std::vector<unsigned char> bytes;
-    if (!m_files.readFile(file, bytes)) {
-        pf::log("GlTextureCache: cannot read %s", file.c_str());
-        return nullptr;
-    }
-    Bitmap bitmap;
-    if (!m_decode(bytes, file, bitmap)) return nullptr;
-    premultiply(bitmap);
-    return upload(file, bitmap, true);
+    DecodedImage image;
+    if (!m_pool.take(file, image)) decodeFile(file, image);
+    logLines(image.log);
+    if (!image.ok) return nullptr;
+    return upload(file, image.bitmap, true);
 }
 
 Texture* GlTextureCache::addImageData(const std::string& key, const std::vector<unsigned char>& bytes) {
@@ -111,6 +146,7 @@ void GlTextureCache::removeTexture(Texture* texture) {
 }
 
 void GlTextureCache::removeAll() {
+    m_pool.clear();
     if (!m_textures.empty()) glHandOver();
     for (auto& [key, texture] : m_textures) {
         GLuint name = texture->name;

@@ -9,7 +9,11 @@
 
 namespace pf {
 
-GlTextureCache::GlTextureCache(FileSystem& files) : GlTextureCache(files, &GlTextureCache::decode) {}
+GlTextureCache::GlTextureCache(FileSystem& files, unsigned decodeThreads)
+    : GlTextureCache(files, &GlTextureCache::decode, decodeThreads, true) {
+    // SDL_image sets its PNG reader up on first use; do it here, before any worker decodes.
+    IMG_Init(IMG_INIT_PNG);
+}
 
 bool GlTextureCache::decode(const std::vector<unsigned char>& bytes, const std::string& what, Bitmap& out) {
     SDL_Surface* image = bytes.empty() ? nullptr

@@ -5,10 +5,7 @@
 // that a steady frame allocates nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -21,36 +18,7 @@
 #include "world/CXObjManager.h"
 #include "world/CXRenderCamera.h"
 #include "../render_support.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counting replacements of the plain allocation functions, for the whole
-// benchmark program. Kept out of line: inlined, the compiler pairs the
-// library's new with this free and warns.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench_heap.h"
 
 namespace {
 
@@ -187,9 +155,9 @@ void BM_WorldFrame(benchmark::State& state) {
     BenchStage stage(static_cast<int>(state.range(0)));
     // Warm up: the frame's working lists reach their size.
     for (int i = 0; i < 2 * kTurnTicks; ++i) stage.Frame();
-    const long before = g_allocations.load(std::memory_order_relaxed);
+    const long before = benchheap::Allocations();
     for (auto _ : state) stage.Frame();
-    const long allocations = g_allocations.load(std::memory_order_relaxed) - before;
+    const long allocations = benchheap::Allocations() - before;
     state.counters["objects"] = stage.Objects() - stage.Tiles();
     state.counters["tiles"] = stage.Tiles();
     state.counters["allocs/frame"] =

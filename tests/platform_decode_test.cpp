@@ -1,0 +1,263 @@
+// Images decoded ahead of their upload: the texture cache's decode threads
+// and the pool behind them, the pixel conversion and premultiplication, and
+// the log lines of work done on other threads.
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/HeadlessGL.h"
+#include "platform/Log.h"
+#include "platform/services/DirFileSystem.h"
+#include "platform/services/GlTextureCache.h"
+#include "platform/services/ImageDecodePool.h"
+#include "platform_testing.h"
+#include "render_support.h"
+
+namespace {
+
+// Straight-alpha RGBA rows, w x h.
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+};
+
+void savePng(const std::string& path, const Pixels& p) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(p.rgba.data()), p.w, p.h, 32,
+                                                        p.w * 4, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+// A w x h picture of one colour that tells the files apart.
+Pixels plain(int w, int h, unsigned char seed) {
+    Pixels p{w, h, {}};
+    for (int i = 0; i < w * h; ++i)
+        for (unsigned char v : {seed, static_cast<unsigned char>(255 - seed), static_cast<unsigned char>(i % 256),
+                                static_cast<unsigned char>(seed / 2 + 100)})
+            p.rgba.push_back(v);
+    return p;
+}
+
+// GLES2 has no glGetTexImage: the texture through a framebuffer.
+std::vector<unsigned char> readTexture(const pf::Texture& t) {
+    GLuint fbo = 0;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
+    std::vector<unsigned char> out(static_cast<size_t>(t.width) * t.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &fbo);
+    return out;
+}
+
+unsigned char premultiplied(unsigned c, unsigned a) {
+    return static_cast<unsigned char>((c * a + 127) / 255);
+}
+
+TEST(ImageDecoding, EveryColourAtEveryAlphaUploadsPremultipliedAndRounded) {
+    pf::HeadlessGL gl(8, 8);
+    ASSERT_TRUE(gl.ok());
+    pftest::TempDir dir;
+    // Column c, row a: colour (c, 255 - c, c / 3) at alpha a.
+    Pixels all{256, 256, {}};
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c)
+            for (int v : {c, 255 - c, c / 3, a}) all.rgba.push_back(static_cast<unsigned char>(v));
+    savePng(dir.file("all.png"), all);
+    pf::DirFileSystem files(dir.path(), dir.file("save"));
+    pf::GlTextureCache cache(files, 2);
+    cache.prefetch({"all.png"});
+    pf::Texture* t = cache.addImage("all.png");
+    ASSERT_NE(t, nullptr);
+    const std::vector<unsigned char> px = readTexture(*t);
+    int wrong = 0;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        const unsigned a = all.rgba[i + 3];
+        for (size_t c = 0; c < 3; ++c) wrong += px[i + c] != premultiplied(all.rgba[i + c], a);
+        wrong += px[i + 3] != a;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The same picture saved as RGBA, RGB and palette PNGs loads to the same pixels.
+TEST(ImageDecoding, RgbaRgbAndPalettePngsLoadToTheSamePixels) {
+    pf::HeadlessGL gl(8, 8);
+    ASSERT_TRUE(gl.ok());
+    pftest::TempDir dir;
+    const SDL_Colour colours[] = {{255, 0, 0, 255}, {0, 200, 40, 255}, {10, 20, 250, 255}, {90, 90, 90, 255}};
+    constexpr int kW = 5, kH = 3;
+    auto colourAt = [&](int x, int y) { return colours[(x + 2 * y) % 4]; };
+    std::vector<unsigned char> expected;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            for (unsigned char v : {colourAt(x, y).r, colourAt(x, y).g, colourAt(x, y).b, colourAt(x, y).a})
+                expected.push_back(v);
+
+    struct Case {
+        const char* file;
+        Uint32 format;
+    } cases[] = {{"rgba.png", SDL_PIXELFORMAT_RGBA32}, {"rgb.png", SDL_PIXELFORMAT_RGB24},
+                 {"palette.png", SDL_PIXELFORMAT_INDEX8}};
+    for (const Case& c : cases) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 0, c.format);
+        ASSERT_NE(s, nullptr);
+        if (c.format == SDL_PIXELFORMAT_INDEX8) SDL_SetPaletteColors(s->format->palette, colours, 0, 4);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const SDL_Colour k = colourAt(x, y);
+                const SDL_Rect r{x, y, 1, 1};
+                SDL_FillRect(s, &r, SDL_MapRGBA(s->format, k.r, k.g, k.b, k.a));
+            }
+        ASSERT_EQ(IMG_SavePNG(s, dir.file(c.file).c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+    }
+    pf::DirFileSystem files(dir.path(), dir.file("save"));
+    pf::GlTextureCache cache(files, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        pf::Texture* t = cache.addImage(c.file);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->width, kW);
+        EXPECT_EQ(readTexture(*t), expected);
+    }
+}
+
+// What a run of loads gives: per load the size and pixels (or nothing), and
+// every log line in order.
+struct Loads {
+    std::vector<std::vector<unsigned char>> pixels;
+    std::vector<std::string> log;
+    bool operator==(const Loads&) const = default;
+};
+
+Loads loadAll(pf::GlTextureCache& cache, const std::vector<std::string>& order) {
+    Loads out;
+    pftest::LogCapture log;
+    for (const std::string& file : order) {
+        pf::Texture* t = cache.addImage(file);
+        out.pixels.push_back(t ? readTexture(*t) : std::vector<unsigned char>{});
+        if (t) out.pixels.back().push_back(static_cast<unsigned char>(t->width));
+    }
+    out.log = log.lines;
+    return out;
+}
+
+TEST(ImageDecoding, PrefetchedLoadsGiveTheSameTexturesAndLogLinesWithAnyNumberOfThreads) {
+    pf::HeadlessGL gl(8, 8);
+    ASSERT_TRUE(gl.ok());
+    pftest::TempDir dir;
+    std::vector<std::string> images;
+    for (int i = 0; i < 9; ++i) {
+        images.push_back("image" + std::to_string(i) + ".png");
+        savePng(dir.file(images.back()), plain(3 + i * 7, 2 + i, static_cast<unsigned char>(20 * i)));
+    }
+    dir.write("broken.png", "not a png at all");
+    pf::DirFileSystem files(dir.path(), dir.file("save"));
+
+    // Loaded against the prefetch order, with a missing, a damaged, a
+    // repeated and a never prefetched file (image4) among them.
+    const std::vector<std::string> prefetched = {images[0], images[1], images[2], "missing.png", images[3],
+                                                 images[5], images[6], images[7], images[8], "broken.png"};
+    std::vector<std::string> order(images.rbegin(), images.rend());
+    order.insert(order.begin() + 2, "broken.png");
+    order.insert(order.begin() + 6, "missing.png");
+    order.push_back(images[0]);
+
+    Loads plainLoads;
+    {
+        pf::GlTextureCache cache(files, 1);
+        plainLoads = loadAll(cache, order);
+    }
+    ASSERT_EQ(plainLoads.log.size(), 2u);  // the damaged and the missing file, one line each
+    for (unsigned threads : {1u, 2u, 7u}) {
+        SCOPED_TRACE(threads);
+        pf::GlTextureCache cache(files, threads);
+        EXPECT_EQ(cache.decodeThreads(), threads);
+        cache.prefetch(prefetched);
+        EXPECT_EQ(loadAll(cache, order), plainLoads);
+    }
+}
+
+TEST(ImageDecoding, ImagesPrefetchedButNeverAddedAreDroppedAndDoNotGoStale) {
+    pf::HeadlessGL gl(8, 8);
+    ASSERT_TRUE(gl.ok());
+    pftest::TempDir dir;
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) savePng(dir.file(name), plain(4, 4, 1));
+    pf::DirFileSystem files(dir.path(), dir.file("save"));
+    pf::GlTextureCache cache(files, 3);
+    cache.prefetch({"a.png", "b.png", "c.png"});
+    ASSERT_NE(cache.addImage("a.png"), nullptr);
+    // The next screen's prefetch replaces what was not added; the file changes meanwhile.
+    savePng(dir.file("b.png"), plain(6, 2, 99));
+    cache.prefetch({"d.png"});
+    pf::Texture* b = cache.addImage("b.png");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->width, 6);
+    // Left pending at removeAll and at the end: nothing leaks, nothing waits forever.
+    cache.prefetch({"c.png"});
+    cache.removeAll();
+    EXPECT_EQ(cache.size(), 0u);
+    cache.prefetch({"a.png", "c.png", "d.png"});
+}
+
+// The pool with an in-memory decoder: each picture is as wide as its name is long.
+void fakeDecode(pf::FileSystem& files, const std::string& file, pf::DecodedImage& out) {
+    std::vector<unsigned char> bytes;
+    out.ok = files.readFile(file, bytes);
+    out.bitmap = pf::Bitmap{static_cast<int>(file.size()), 1, std::vector<unsigned char>(file.size() * 4, bytes.size())};
+}
+
+TEST(ImageDecoding, ThePoolAnswersTakesInAnyOrderWhileItsWaitingRoomIsFull) {
+    rtest::MemoryFiles files;
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back(std::string(static_cast<size_t>(i + 1), 'x'));
+        files.files[names.back()] = std::vector<unsigned char>(static_cast<size_t>(i), 1);
+    }
+    for (unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        pf::ImageDecodePool pool([&files](const std::string& file, pf::DecodedImage& out) { fakeDecode(files, file, out); },
+                                 threads);
+        for (const std::string& name : names) pool.queue(name);
+        pool.queue(names[0]);  // queued once
+        // Last first: the workers fill their few places from the front while the takes start at the back.
+        for (auto name = names.rbegin(); name != names.rend(); ++name) {
+            pf::DecodedImage image;
+            ASSERT_TRUE(pool.take(*name, image));
+            EXPECT_TRUE(image.ok);
+            EXPECT_EQ(image.bitmap.width, static_cast<int>(name->size()));
+            EXPECT_EQ(image.bitmap.rgba.front(), name->size() - 1);
+        }
+        pf::DecodedImage again;
+        EXPECT_FALSE(pool.take(names[0], again));  // taken once
+    }
+}
+
+TEST(ImageDecoding, LinesLoggedUnderACaptureStayWithItAndOtherThreadsLogAsUsual) {
+    pftest::LogCapture sink;
+    std::vector<std::string> kept;
+    std::thread worker([&] {
+        pf::LogCapture capture;
+        pf::log("on the worker %d", 1);
+        pf::log("on the worker %d\n", 2);
+        kept = capture.lines;
+    });
+    worker.join();
+    pf::log("on the test");
+    EXPECT_EQ(sink.lines, std::vector<std::string>{"on the test"});
+    EXPECT_EQ(kept, (std::vector<std::string>{"on the worker 1", "on the worker 2"}));
+    pf::logLines(kept);
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"on the test", "on the worker 1", "on the worker 2"}));
+}
+
+}  // namespace
