@@ -83,8 +83,10 @@ TEST(BattleSoak, RandomTouchesOnEveryMappedStageEndWithAStatus) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         pftest::TempDir out;
         out.write("touches.txt", randomScript(static_cast<unsigned>(stage) + 1u, frames));
+        // A small frame: the game plays the same at any size (script touches
+        // are design points), and the sanitizer build draws it far cheaper.
         const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ") + RUMBOLAX_EXECUTABLE +
-                                    " --headless --battle " + std::to_string(stage) +
+                                    " --headless --size 320x180 --battle " + std::to_string(stage) +
                                     " --frames " + std::to_string(frames) + " --seed 7 --clock 1700000000" +
                                     " --data " + RUMBOLAX_TEST_DATA_DIR + " --save-dir " + out.path() + "saves" +
                                     " --script " + out.file("touches.txt") + " --status " + out.file("status.json") +
