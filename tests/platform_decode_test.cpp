@@ -15,6 +15,7 @@
 #include "platform/services/DirFileSystem.h"
 #include "platform/services/GlTextureCache.h"
 #include "platform/services/ImageDecodePool.h"
+#include "gl_readback.h"
 #include "platform_testing.h"
 #include "render_support.h"
 
@@ -44,22 +45,6 @@ Pixels plain(int w, int h, unsigned char seed) {
     return p;
 }
 
-// GLES2 has no glGetTexImage: the texture through a framebuffer.
-std::vector<unsigned char> readTexture(const pf::Texture& t) {
-    GLuint fbo = 0;
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
-    std::vector<unsigned char> out(static_cast<size_t>(t.width) * t.height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glDeleteFramebuffers(1, &fbo);
-    return out;
-}
-
 unsigned char premultiplied(unsigned c, unsigned a) {
     return static_cast<unsigned char>((c * a + 127) / 255);
 }
@@ -79,7 +64,7 @@ TEST(ImageDecoding, EveryColourAtEveryAlphaUploadsPremultipliedAndRounded) {
     cache.prefetch({"all.png"});
     pf::Texture* t = cache.addImage("all.png");
     ASSERT_NE(t, nullptr);
-    const std::vector<unsigned char> px = readTexture(*t);
+    const std::vector<unsigned char> px = pftest::readTexture(*t);
     int wrong = 0;
     for (size_t i = 0; i < px.size(); i += 4) {
         const unsigned a = all.rgba[i + 3];
@@ -128,7 +113,7 @@ TEST(ImageDecoding, RgbaRgbAndPalettePngsLoadToTheSamePixels) {
         pf::Texture* t = cache.addImage(c.file);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->width, kW);
-        EXPECT_EQ(readTexture(*t), expected);
+        EXPECT_EQ(pftest::readTexture(*t), expected);
     }
 }
 
@@ -145,7 +130,7 @@ Loads loadAll(pf::GlTextureCache& cache, const std::vector<std::string>& order) 
     pftest::LogCapture log;
     for (const std::string& file : order) {
         pf::Texture* t = cache.addImage(file);
-        out.pixels.push_back(t ? readTexture(*t) : std::vector<unsigned char>{});
+        out.pixels.push_back(t ? pftest::readTexture(*t) : std::vector<unsigned char>{});
         if (t) out.pixels.back().push_back(static_cast<unsigned char>(t->width));
     }
     out.log = log.lines;

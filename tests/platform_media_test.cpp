@@ -13,6 +13,7 @@
 #include "platform/services/GlTextureCache.h"
 #include "platform/services/SdlMixerAudio.h"
 #include "platform/services/TtfTextRasterizer.h"
+#include "gl_readback.h"
 #include "platform_testing.h"
 
 namespace {
@@ -32,23 +33,6 @@ void writeTestPng(const std::string& path) {
     SDL_FreeSurface(s);
 }
 
-// The texture's pixels, read back through a framebuffer (GLES2 has no
-// glGetTexImage); rows in upload order.
-std::vector<unsigned char> readTexture(const pf::Texture& t) {
-    GLuint fbo = 0;
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
-    std::vector<unsigned char> out(static_cast<size_t>(t.width) * t.height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glDeleteFramebuffers(1, &fbo);
-    return out;
-}
-
 TEST(GlTextureCacheTest, LoadsAPackagedPngPremultipliedAndCachesItByName) {
     pf::HeadlessGL gl(8, 8);
     ASSERT_TRUE(gl.ok());
@@ -66,7 +50,7 @@ TEST(GlTextureCacheTest, LoadsAPackagedPngPremultipliedAndCachesItByName) {
     EXPECT_TRUE(t->premultiplied);
     EXPECT_TRUE(glIsTexture(t->name));
     EXPECT_EQ(cache.addImage("ui_test.png"), t);
-    auto px = readTexture(*t);
+    auto px = pftest::readTexture(*t);
     EXPECT_EQ(std::vector<unsigned char>(px.begin(), px.begin() + 4), (std::vector<unsigned char>{255, 0, 0, 255}));
     EXPECT_EQ(std::vector<unsigned char>(px.begin() + 12, px.begin() + 16),
               (std::vector<unsigned char>{128, 128, 128, 128}));  // white at half alpha, premultiplied
@@ -95,10 +79,10 @@ TEST(GlTextureCacheTest, BitmapsKeepTheirTextureWhenUpdatedUnderTheSameKey) {
     pf::Texture* t = cache.addBitmap("label", one);
     ASSERT_NE(t, nullptr);
     EXPECT_FALSE(t->premultiplied);
-    EXPECT_EQ(readTexture(*t), one.rgba);  // uploaded as given
+    EXPECT_EQ(pftest::readTexture(*t), one.rgba);  // uploaded as given
     EXPECT_EQ(cache.addBitmap("label", wide), t);
     EXPECT_EQ(t->width, 2);
-    EXPECT_EQ(readTexture(*t), wide.rgba);
+    EXPECT_EQ(pftest::readTexture(*t), wide.rgba);
 
     pftest::LogCapture log;
     EXPECT_EQ(cache.addBitmap("bad", pf::Bitmap{2, 2, {1, 2, 3}}), nullptr);

@@ -11,36 +11,20 @@
 #include "save_testing.h"
 #include "ui/CXRenderShopLayout.h"
 #include "ui/CXRenderShopUI.h"
+#include "ui_shop_input.h"
 
 namespace {
 
 using UI = CXRenderShopUI;
 namespace layout = shoplayout;
 
-class ShopLayout : public savetest::GameFixture {
+class ShopLayout : public shoptest::ShopInputFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        openShop();
-        m_systems->Create(SystemsSlot::Device);
-        m_view.m_iViewID = CXViewEntry::ID_VIEW_SHOP;
-        m_view.m_iState = CXViewEntry::ID_STATE_RUNNING;
-        m_view.m_nTick = 100;
-        shop().SetView(&m_view);
-        server().OnSendMessage(CXGameServer::ID_USERINFO_DOWNLOAD_ALL, 0, 0);
-    }
-    UI& shop() { return *m_systems->m_pXRenderShopUI; }
-    CXSystemDevice& device() { return *m_systems->m_pXSystemDevice; }
     void TapAndStep(PVRTVec2 at) {
-        const PVRTVec2 engine(at.x, 720.0f - at.y);
-        device().Set(XTouchControl::ID_TOUCH_BEGAN, engine, engine);
-        device().Set(XTouchControl::ID_TOUCH_ENDED, engine, engine);
-        shop().MoveShopState();
-        device().Release();
+        Tap(at.x, at.y);
+        Step();
     }
     int BoostsOn() { return static_cast<int>(std::count(std::begin(server().m_bBoostItem), std::end(server().m_bBoostItem), 1)); }
-
-    CXViewEntry m_view;
 };
 
 // The page each press record of the main page opens.
