@@ -53,8 +53,11 @@ void CXMapLoader::LoadData(const std::string& text) {
         return value;
     };
 
+    // A text cannot name more blocks or cells than it has characters: a
+    // short text declaring a huge map is refused before anything is allocated.
+    const long long textBytes = static_cast<long long>(text.size());
     const int blocks = next();
-    if (blocks > kMaxCells) {
+    if (blocks > kMaxCells || blocks > textBytes) {
         pf::log("Error CXMapLoader::LoadData: %d block definitions refused ", blocks);
         InitObj();
         return;
@@ -78,7 +81,8 @@ void CXMapLoader::LoadData(const std::string& text) {
     next();  // layer label
     const int rows = next();
     const int cols = next();
-    if (rows > 0 && cols > 0 && static_cast<long long>(rows) * cols > kMaxCells) {
+    const long long cells = static_cast<long long>(rows) * cols;
+    if (rows > 0 && cols > 0 && (cells > kMaxCells || cells > textBytes)) {
         pf::log("Error CXMapLoader::LoadData: map of %d x %d cells refused ", rows, cols);
         m_iBlockCount = 0;
         m_pXMapBlock.clear();

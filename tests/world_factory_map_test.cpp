@@ -381,11 +381,13 @@ TEST_F(MapTest, TextEndingEarlyReadsTheMissingCellsAsZero) {
 }
 
 TEST_F(MapTest, ImpossibleSizesAreRefused) {
-    for (const char* text : {"3000000000", "5000000\n", "0 Layer0 100000 100000"}) {
+    // The last two fit under the cell limit but not in their own few bytes of text.
+    for (const char* text : {"3000000000", "5000000\n", "0 Layer0 100000 100000", "0 Layer0 716178 3", "900 1 2 3"}) {
         SCOPED_TRACE(text);
         m_log.clear();
         CXMapLoader& map = LoadMap(text);
         EXPECT_EQ(map.m_iRowCount, 0);
+        EXPECT_EQ(map.m_iBlockCount, 0);
         map.SetMap();
         EXPECT_EQ(ObjectCount(), 0u);
         EXPECT_EQ(LogLines("Error CXMapLoader::LoadData").size() + LogLines("Warning CXMapLoader::LoadData").size(), 1u);
