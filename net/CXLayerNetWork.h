@@ -66,6 +66,9 @@ public:
     void OnGetFinishedMyRanking(const std::string& text);
     void OnGetFinishedUnixTime(int type, const std::string& text);
     void OnGetFinishedPointTime(int type, const std::string& text);
+    // A clock answer's time (Unix seconds or a day stamp, by type); 0 when
+    // empty, refused (its failure shown) or without a usable time.
+    int ClockAnswer(int type, const std::string& text, const char* parser);
     void OnGetFinishedAdv(const std::string& text);
     void OnGetFinishedGameUpdate(const std::string& text);
     void OnGetFinishedShopUpdate(const std::string& text);

@@ -172,17 +172,20 @@ void CXLayerNetWork::OnGetFinishedMyRanking(const std::string& text) {
     ++m_iRankingVersion;
 }
 
-void CXLayerNetWork::OnGetFinishedUnixTime(int type, const std::string& text) {
-    if (text.empty()) return;
-    const bool start = type == CXGameServer::ID_SEND_UNIXTIME;
-    const char* parser = start ? "OnDownloadUnixTimeSend" : "OnDownloadUnixTime";
+int CXLayerNetWork::ClockAnswer(int type, const std::string& text, const char* parser) {
+    if (text.empty()) return 0;
     const XJsonAnswer answer = CXNetAnswers::ParseJson(text);
     if (answer.m_iKind != XJsonAnswer::ID_ITEMS) {
         OnJsonFailure(type, answer.m_iKind == XJsonAnswer::ID_NOT_JSON, parser);
-        return;
+        return 0;
     }
+    return serverTime(answer, parser);
+}
+
+void CXLayerNetWork::OnGetFinishedUnixTime(int type, const std::string& text) {
+    const bool start = type == CXGameServer::ID_SEND_UNIXTIME;
     CXGameServer* server = doors::GameServer();
-    const int t = serverTime(answer, parser);
+    const int t = ClockAnswer(type, text, start ? "OnDownloadUnixTimeSend" : "OnDownloadUnixTime");
     if (!server || t <= 0) return;
     // The clock answers carry Unix seconds (the day-stamp answers do not).
     server->m_iServerClockAhead = t - pf::Director::get().clock().now();
@@ -213,16 +216,9 @@ void CXLayerNetWork::OnGetFinishedUnixTime(int type, const std::string& text) {
 }
 
 void CXLayerNetWork::OnGetFinishedPointTime(int type, const std::string& text) {
-    if (text.empty()) return;
     const bool stamp = type == CXGameServer::ID_SEND_POINTTIME;
-    const char* parser = stamp ? "OnDownloadPointTimeSend" : "OnDownloadPointTime";
-    const XJsonAnswer answer = CXNetAnswers::ParseJson(text);
-    if (answer.m_iKind != XJsonAnswer::ID_ITEMS) {
-        OnJsonFailure(type, answer.m_iKind == XJsonAnswer::ID_NOT_JSON, parser);
-        return;
-    }
     CXGameServer* server = doors::GameServer();
-    const int t = serverTime(answer, parser);
+    const int t = ClockAnswer(type, text, stamp ? "OnDownloadPointTimeSend" : "OnDownloadPointTime");
     if (!server || t <= 0) return;
     XUserInfo& info = server->m_XUserInfo;
     if (stamp) {
