@@ -30,12 +30,6 @@ std::string numbered(const char* format, int n) {
     return buffer;
 }
 
-Definition loadDefinition(const std::string& name) {
-    Definition def;
-    EXPECT_TRUE(parseSdf(readBytes(dataPath(name + ".sdf")), def)) << name;
-    return def;
-}
-
 }  // namespace
 
 TEST(AssetsFiles, EveryPackagedFileExists) {

@@ -2,6 +2,8 @@
 
 // Readers for the generated data folder, written independently of the
 // generator so that the asset tests check its output against the formats.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -93,6 +95,13 @@ inline bool parseSdf(const std::vector<std::uint8_t>& b, Definition& def) {
         at += 24;
     }
     return at == b.size();
+}
+
+// A packaged sheet's definition; a failure to read it fails the test.
+inline Definition loadDefinition(const std::string& name) {
+    Definition def;
+    EXPECT_TRUE(parseSdf(readBytes(dataPath(name + ".sdf")), def)) << name;
+    return def;
 }
 
 }  // namespace assets_testing

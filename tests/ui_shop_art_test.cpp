@@ -16,13 +16,8 @@ namespace {
 using assets_testing::Definition;
 using assets_testing::Module;
 using assets_testing::dataPath;
+using assets_testing::loadDefinition;
 using assets_testing::readBytes;
-
-Definition loadDefinition(const std::string& name) {
-    Definition def;
-    EXPECT_TRUE(assets_testing::parseSdf(readBytes(dataPath(name + ".sdf")), def)) << name;
-    return def;
-}
 
 struct DrawnCase {
     const char* name;
