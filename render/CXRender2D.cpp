@@ -106,12 +106,13 @@ const PVRTVec2* findKey(const XRenderDESC& desc, float u, float v) {
 }
 
 // Whether every texel a bilinear sample inside the quad's texture
-// coordinates (texels) can read is opaque: a sample reads the texel under
-// it and its neighbours, so one texel more on each side, and one more for
-// rounding.
+// coordinates (texels) can read is opaque. A sample at u reads texels
+// floor(u - 0.5) and the one after; over u in [left, right] that is at most
+// [floor(left - 1), ceil(right + 1)), which also holds with the sample's own
+// rounding (up to half a texel past either end).
 bool opaqueFootprint(const pf::Texture& texture, const tpoint& quad) {
     if (!texture.opacity) return false;
-    constexpr float kReach = 2.0f;
+    constexpr float kReach = 1.0f;
     float left = quad.m_vVertex[0].u, right = left, top = quad.m_vVertex[0].v, bottom = top;
     for (const tvertex& v : quad.m_vVertex) {
         left = std::min(left, v.u);
@@ -131,6 +132,39 @@ bool opaqueFootprint(const pf::Texture& texture, const tpoint& quad) {
                                    static_cast<int>(std::ceil(right + kReach)), static_cast<int>(std::ceil(bottom + kReach)));
 }
 
+// Strip order: bottom-left, bottom-right, top-left, top-right; edges along
+// the frame's axes and texture rows along frame rows.
+bool upright(const XRenderVertex (&s)[4]) {
+    return s[0].y == s[1].y && s[2].y == s[3].y && s[0].x == s[2].x && s[1].x == s[3].x && s[0].v == s[1].v &&
+           s[2].v == s[3].v && s[0].u == s[2].u && s[1].u == s[3].u;
+}
+
+// How far (frame pixels) a pixel-exact quad's texel grid may lie from the
+// pixel grid: far inside a step of the 8-bit weights bilinear sampling
+// blends with.
+constexpr float kGridSlackPixels = 1.0f / 512.0f;
+
+// One axis of a pixel-exact quad: frame pixels a0 to a1 show texels t0 to t1
+// one for one (either way round), and whole texels fall on whole pixels.
+bool exactAxis(float a0, float a1, float t0, float t1) {
+    constexpr float kFar = 1.0e6f;
+    if (!(std::fabs(a0) < kFar && std::fabs(a1) < kFar && std::fabs(t0) < kFar && std::fabs(t1) < kFar)) return false;
+    const float span = a1 - a0, texels = t1 - t0;
+    if (span == 0.0f || std::fabs(std::fabs(span) - std::fabs(texels)) > kGridSlackPixels) return false;
+    const float offset = (span > 0.0f) == (texels > 0.0f) ? t0 - a0 : t0 + a0;
+    return std::fabs(offset - std::round(offset)) <= kGridSlackPixels;
+}
+
+bool pixelExact(const pf::Texture& texture, const XRenderVertex (&s)[4]) {
+    if (!upright(s)) return false;
+    const pf::Director& director = pf::Director::get();
+    const float kx = static_cast<float>(director.frameWidth()) / CXRenderDevice::m_vScreenSize.x;
+    const float ky = static_cast<float>(director.frameHeight()) / CXRenderDevice::m_vScreenSize.y;
+    const float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
+    return exactAxis(s[0].x * kx, s[1].x * kx, s[0].u * tw, s[1].u * tw) &&
+           exactAxis(s[0].y * ky, s[2].y * ky, s[0].v * th, s[2].v * th);
+}
+
 // A quad this many frame rows tall or more is cut into bands by its texels.
 constexpr float kBandQuadRowsMin = 64.0f;
 constexpr float kTexelReach = 2.0f;  // a bilinear sample's neighbours, and rounding
@@ -142,12 +176,9 @@ constexpr float kTexelReach = 2.0f;  // a bilinear sample's neighbours, and roun
 XQuadRows quadRows(const pf::Texture& texture, const XRenderVertex (&s)[4]) {
     XQuadRows rows;
     if (!texture.opacity) return rows;
-    // Strip order: bottom-left, bottom-right, top-left, top-right.
-    const bool upright = s[0].y == s[1].y && s[2].y == s[3].y && s[0].x == s[2].x && s[1].x == s[3].x &&
-                         s[0].v == s[1].v && s[2].v == s[3].v && s[0].u == s[2].u && s[1].u == s[3].u;
     const float ky = static_cast<float>(pf::Director::get().frameHeight()) / CXRenderDevice::m_vScreenSize.y;
     const float yB = s[0].y * ky, yT = s[2].y * ky;  // frame rows
-    if (!upright || !(std::fabs(yT - yB) >= kBandQuadRowsMin) || !(std::fabs(yT - yB) < 1.0e5f)) return rows;
+    if (!upright(s) || !(std::fabs(yT - yB) >= kBandQuadRowsMin) || !(std::fabs(yT - yB) < 1.0e5f)) return rows;
     const float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
     const float u0 = std::min(s[0].u, s[1].u) * tw, u1 = std::max(s[0].u, s[1].u) * tw;
     if (!(u0 > -1.0e6f && u1 < 1.0e6f)) return rows;
@@ -337,8 +368,8 @@ void CXRender2D::DrawTexture(tpoint* quad, XRenderDESC* desc) {
         const tvertex& from = v[kStrip[i]];
         strip[i] = {from.x, from.y, r, g, b, a, from.u / tw, from.v / th};
     }
-    CXRenderPipeline::Submit(strip, texture.name, CXBlendMode::Pair(desc->m_iBlend), opaqueFootprint(texture, q),
-                             quadRows(texture, strip));
+    const XQuadTexels texels{opaqueFootprint(texture, q), pixelExact(texture, strip), quadRows(texture, strip)};
+    CXRenderPipeline::Submit(strip, texture.name, CXBlendMode::Pair(desc->m_iBlend), texels);
 }
 
 void CXRender2D::DrawRect(float x, float y, float w, float h, PVRTVec4 colour, XRenderDESC* desc) {
@@ -355,5 +386,7 @@ void CXRender2D::DrawRect(float x, float y, float w, float h, PVRTVec4 colour, X
         {right, top, r, g, b, a, 1.0f, 1.0f},
     };
     const unsigned white = CXRenderPipeline::WhiteTexture();
-    if (white) CXRenderPipeline::Submit(strip, white, blend, true);
+    XQuadTexels texels;
+    texels.m_bOpaque = true;  // one white texel
+    if (white) CXRenderPipeline::Submit(strip, white, blend, texels);
 }

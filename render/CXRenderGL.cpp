@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -49,11 +50,35 @@ void main() {
 }
 )";
 
+// For quads whose colour is opaque white at every corner, where the colour
+// changes nothing: no colour to interpolate and multiply a pixel.
+const char* const kPlainVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+uniform vec4 u_toClip;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = vec4(a_position * u_toClip.xy + u_toClip.zw, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* const kPlainFragmentShader = R"(
+precision mediump float;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 struct XGLObjects {
     GLuint m_iProgram = 0;
+    GLuint m_iPlain = 0;  // the program for plain runs
     GLuint m_iWhite = 0;
     GLuint m_iVertices = 0;
     GLuint m_iIndices = 0;
+    float m_fVertexSnap = 0.0f;
     bool m_bFailed = false;  // a build failed: stay silent until Release
 };
 XGLObjects g_gl;
@@ -72,9 +97,9 @@ GLuint compile(GLenum kind, const char* source) {
     return 0;
 }
 
-GLuint buildProgram() {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+GLuint buildProgram(const char* vertexShader, const char* fragmentShader) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentShader);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -120,6 +145,18 @@ GLuint buildWhite() {
     return name;
 }
 
+// Twice the rounding of the context's subpixel grid (half a step), so float
+// error on top of it is covered too; a context that reports too few bits
+// (GLES2 asks for at least 4) gets a quarter pixel.
+float vertexSnap() {
+    constexpr GLint kBitsMin = 4, kBitsMax = 16;
+    constexpr float kCoarse = 0.25f;
+    GLint bits = 0;
+    glGetIntegerv(GL_SUBPIXEL_BITS, &bits);
+    if (bits < kBitsMin) return kCoarse;
+    return std::ldexp(1.0f, -static_cast<int>(std::min(bits, kBitsMax)));
+}
+
 // One index list for every draw: quad k of a window uses vertices 4k to 4k + 3.
 GLuint buildIndices() {
     std::vector<std::uint16_t> indices(static_cast<std::size_t>(kQuadsPerWindow) * kIndicesPerQuad);
@@ -155,8 +192,10 @@ void applyClip(const XClipBox& box) {
 
 // What this flush has set so far.
 struct XStateSet {
+    bool m_bPlain = false;  // the plain program is in use
     unsigned m_iTexture = 0;
     bool m_bTexture = false;
+    bool m_bNearest = false;  // the bound texture was switched to nearest sampling
     bool m_bBlend = false;
     bool m_bBlendKnown = false;
     XBlendPair m_XBlend;
@@ -165,12 +204,26 @@ struct XStateSet {
     bool m_bClip = false;
 };
 
+// Sampling of the bound texture (a texture's own state in GLES2).
+void setFilter(bool nearest, XStateSet& set) {
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    set.m_bNearest = nearest;
+}
+
 void applyRun(const XRenderRun& run, XStateSet& set) {
+    if (run.m_bPlain != set.m_bPlain) {
+        glUseProgram(run.m_bPlain ? g_gl.m_iPlain : g_gl.m_iProgram);
+        set.m_bPlain = run.m_bPlain;
+    }
     if (!set.m_bTexture || set.m_iTexture != run.m_iTexture) {
+        if (set.m_bNearest) setFilter(false, set);  // left as it was made
         glBindTexture(GL_TEXTURE_2D, run.m_iTexture);
         set.m_iTexture = run.m_iTexture;
         set.m_bTexture = true;
     }
+    if (run.m_bNearest != set.m_bNearest) setFilter(run.m_bNearest, set);
     if (!set.m_bBlendKnown || set.m_bBlend != run.m_bBlend) {
         if (run.m_bBlend)
             glEnable(GL_BLEND);
@@ -202,14 +255,19 @@ bool Build() {
     // "fail": that says nothing about the context made later, so nothing is
     // built and nothing is remembered until one is current.
     if (!glGetString(GL_VERSION)) return false;
-    g_gl.m_iProgram = buildProgram();
-    if (!g_gl.m_iProgram) {
+    g_gl.m_iProgram = buildProgram(kVertexShader, kFragmentShader);
+    g_gl.m_iPlain = g_gl.m_iProgram ? buildProgram(kPlainVertexShader, kPlainFragmentShader) : 0;
+    if (!g_gl.m_iPlain) {
+        if (g_gl.m_iProgram) glDeleteProgram(g_gl.m_iProgram);
+    if (g_gl.m_iPlain) glDeleteProgram(g_gl.m_iPlain);
+        g_gl.m_iProgram = 0;
         g_gl.m_bFailed = true;
         return false;
     }
     g_gl.m_iWhite = buildWhite();
     g_gl.m_iIndices = buildIndices();
     glGenBuffers(1, &g_gl.m_iVertices);
+    g_gl.m_fVertexSnap = vertexSnap();
     // Mirrored quads turn their winding round; nothing here is depth-sorted by GL.
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
@@ -222,6 +280,10 @@ bool Built() {
 
 unsigned White() {
     return g_gl.m_iWhite;
+}
+
+float VertexSnap() {
+    return g_gl.m_fVertexSnap;
 }
 
 unsigned Draw(const std::vector<XRenderVertex>& vertices, const std::vector<XRenderRun>& runs, const XClipBox& clip) {
@@ -260,6 +322,7 @@ unsigned Draw(const std::vector<XRenderVertex>& vertices, const std::vector<XRen
             left -= n;
         }
     }
+    if (set.m_bNearest) setFilter(false, set);
     // The frame loop clears between frames: the scissor is left as the
     // current clip, as if it had been applied when it was set.
     if (!(set.m_XClip == clip)) applyClip(clip);

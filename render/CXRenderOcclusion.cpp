@@ -48,12 +48,12 @@ bool reasonable(const XBounds& b) {
     return b.left > -kFar && b.bottom > -kFar && b.right < kFar && b.top < kFar;
 }
 
-// Pixels whose centres lie inside by a quarter pixel or more, clear of
-// edge rules and rounding.
-XPixelRect inner(const XBounds& b) {
-    constexpr float kInside = 0.25f;
-    auto from = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f + kInside)); };
-    auto to = [](float edge) { return static_cast<int>(std::floor(edge - 0.5f - kInside)) + 1; };
+// Pixels whose centres lie `inside` pixels or more inside, clear of edge
+// rules and of where GL rounds the corners to. Tiles side by side or
+// stacked give rectangles that touch, so together they cover a band.
+XPixelRect inner(const XBounds& b, float inside) {
+    auto from = [inside](float edge) { return static_cast<int>(std::ceil(edge - 0.5f + inside)); };
+    auto to = [inside](float edge) { return static_cast<int>(std::floor(edge - 0.5f - inside)) + 1; };
     return {from(b.left), from(b.bottom), to(b.right), to(b.top)};
 }
 
@@ -106,8 +106,7 @@ XPixelRect visibleRows(XPixelRect extent, const std::vector<XPixelRect>& covered
 namespace CXRenderOcclusion {
 
 unsigned HideCovered(const std::vector<XRenderVertex>& vertices, const std::vector<unsigned char>& overwrites,
-                     std::vector<XRenderRun>& runs, int frameWidth,
-                     int frameHeight) {
+                     std::vector<XRenderRun>& runs, int frameWidth, int frameHeight, float inside) {
     const float kx = static_cast<float>(frameWidth) / CXRenderDevice::m_vScreenSize.x;
     const float ky = static_cast<float>(frameHeight) / CXRenderDevice::m_vScreenSize.y;
     std::vector<XPixelRect> covered;
@@ -130,7 +129,7 @@ unsigned HideCovered(const std::vector<XRenderVertex>& vertices, const std::vect
             extent = q == 0 ? o : XPixelRect{std::min(extent.x0, o.x0), std::min(extent.y0, o.y0),
                                              std::max(extent.x1, o.x1), std::max(extent.y1, o.y1)};
             if (overwrites[run->m_iFirstQuad + q] && b.upright) {
-                const XPixelRect w = intersect(inner(b), scissor);
+                const XPixelRect w = intersect(inner(b, inside), scissor);
                 if (!w.Empty()) writes.push_back(w);
             }
         }

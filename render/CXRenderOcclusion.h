@@ -11,10 +11,11 @@
 namespace CXRenderOcclusion {
 
 // `overwrites`: per quad, whether it replaces every pixel it covers (opaque
-// texels and colour under an "over" pair). Frame size in pixels; returns the
-// quads of the runs emptied.
+// texels and colour under an "over" pair). Frame size in pixels; `inside`:
+// how far (frame pixels) inside a quad's edges a pixel centre must lie to be
+// counted as overwritten (see CXRenderGL::VertexSnap). Returns the quads of
+// the runs emptied.
 unsigned HideCovered(const std::vector<XRenderVertex>& vertices, const std::vector<unsigned char>& overwrites,
-                     std::vector<XRenderRun>& runs, int frameWidth,
-                     int frameHeight);
+                     std::vector<XRenderRun>& runs, int frameWidth, int frameHeight, float inside);
 
 }  // namespace CXRenderOcclusion

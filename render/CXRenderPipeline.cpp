@@ -81,16 +81,26 @@ bool overwritesWhenOpaque(XBlendPair blend) {
     return blend.m_iDst == GL_ONE_MINUS_SRC_ALPHA && (blend.m_iSrc == GL_ONE || blend.m_iSrc == GL_SRC_ALPHA);
 }
 
+bool whiteColours(const XRenderVertex (&strip)[4]) {
+    return std::all_of(std::begin(strip), std::end(strip), [](const XRenderVertex& v) {
+        return v.r == kOpaqueByte && v.g == kOpaqueByte && v.b == kOpaqueByte && v.a == kOpaqueByte;
+    });
+}
+
 bool opaqueColours(const XRenderVertex (&strip)[4]) {
     return std::all_of(std::begin(strip), std::end(strip), [](const XRenderVertex& v) { return v.a == kOpaqueByte; });
 }
 
-// Whether the quad can join the last run; an opaque quad may join a blended
-// run of the same texture and pair (blending it is always right), which
-// keeps runs long where opaque and translucent tiles alternate.
-bool joinsLastRun(const XRenderRun& last, unsigned texture, bool blend, XBlendPair pair, const XClipBox& clip) {
-    if (last.m_iTexture != texture || !(last.m_XClip == clip) || !(last.m_XBlend == pair)) return false;
-    return last.m_bBlend || !blend;
+// Whether the quad (as a run of its own) can join the last run; an opaque
+// quad may join a blended run of the same texture and pair (blending it is
+// always right), a pixel-exact one a bilinear run (so is bilinear sampling),
+// and a white one a tinted run, which keeps runs long where opaque and
+// translucent tiles alternate.
+bool joinsLastRun(const XRenderRun& last, const XRenderRun& quad) {
+    if (last.m_iTexture != quad.m_iTexture || !(last.m_XClip == quad.m_XClip) || !(last.m_XBlend == quad.m_XBlend))
+        return false;
+    return (last.m_bBlend || !quad.m_bBlend) && (!last.m_bNearest || quad.m_bNearest) &&
+           (!last.m_bPlain || quad.m_bPlain);
 }
 
 enum class XRowKind { Mixed, Opaque, Blank };
@@ -169,12 +179,12 @@ void CXRenderPipeline::SetBatching(bool on) {
     ms_bBatching = on;
 }
 
-void CXRenderPipeline::Submit(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool opaqueTexels,
-                              const XQuadRows& rows) {
+void CXRenderPipeline::Submit(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend,
+                              const XQuadTexels& texels) {
     if (!Ready()) return;
     ++ms_XStats.m_nQuads;
     if (!ms_bBatching) {
-        queue(strip, texture, blend, true, ms_XClip);
+        queue(strip, texture, blend, true, false, ms_XClip);
         Flush();
         return;
     }
@@ -183,14 +193,15 @@ void CXRenderPipeline::Submit(const XRenderVertex (&strip)[4], unsigned texture,
         return;
     }
     const bool canOverwrite = overwritesWhenOpaque(blend) && opaqueColours(strip);
-    const std::vector<XRowBand> bands = rowBands(strip, rows);
+    const bool nearest = texels.m_bPixelExact;
+    const std::vector<XRowBand> bands = rowBands(strip, texels.m_XRows);
     if (bands.size() <= 1) {
         if (bands.empty() || bands[0].m_eKind == XRowKind::Blank) {
             ++ms_XStats.m_nSkipped;
             return;
         }
-        const bool opaque = opaqueTexels || bands[0].m_eKind == XRowKind::Opaque;
-        queue(strip, texture, blend, !(opaque && canOverwrite), ms_XClip);
+        const bool opaque = texels.m_bOpaque || bands[0].m_eKind == XRowKind::Opaque;
+        queue(strip, texture, blend, !(opaque && canOverwrite), nearest, ms_XClip);
         return;
     }
     // The same quad once per band, each under its own scissor.
@@ -199,23 +210,28 @@ void CXRenderPipeline::Submit(const XRenderVertex (&strip)[4], unsigned texture,
         if (band.m_eKind == XRowKind::Blank) continue;
         const XClipBox box = narrowToRows(whole, band.m_iFrom, band.m_iTo);
         if (box.m_iWidth <= 0 || box.m_iHeight <= 0) continue;
-        queue(strip, texture, blend, !(band.m_eKind == XRowKind::Opaque && canOverwrite), box);
+        queue(strip, texture, blend, !(band.m_eKind == XRowKind::Opaque && canOverwrite), nearest, box);
     }
 }
 
 void CXRenderPipeline::queue(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool blended,
-                             const XClipBox& clip) {
+                             bool nearest, const XClipBox& clip) {
     std::vector<XRenderRun>& runs = g_queue.m_vRuns;
     const auto quad = static_cast<unsigned>(g_queue.m_vVertices.size() / 4);
     // Drawn blended in a blended run or not, an opaque quad's pixels are its own.
     g_queue.m_vOverwrites.push_back(blended ? 0 : 1);
-    if (!runs.empty() && joinsLastRun(runs.back(), texture, blended, blend, clip)) {
+    // The plain program only in the batched path: the reference draws every
+    // quad with its colour.
+    const XRenderRun own{texture, blended, nearest, ms_bBatching && whiteColours(strip), blend, clip, quad, 1};
+    if (!runs.empty() && joinsLastRun(runs.back(), own)) {
         ++runs.back().m_nQuads;
         blended = runs.back().m_bBlend;
+        nearest = runs.back().m_bNearest;
     } else {
-        runs.push_back({texture, blended, blend, clip, quad, 1});
+        runs.push_back(own);
     }
     if (!blended) ++ms_XStats.m_nOpaque;
+    if (nearest) ++ms_XStats.m_nNearest;
     g_queue.m_vVertices.insert(g_queue.m_vVertices.end(), std::begin(strip), std::end(strip));
 }
 
@@ -228,7 +244,8 @@ void CXRenderPipeline::Flush() {
     if (ms_bBatching) {
         const pf::Director& director = pf::Director::get();
         ms_XStats.m_nSkipped += CXRenderOcclusion::HideCovered(g_queue.m_vVertices, g_queue.m_vOverwrites, g_queue.m_vRuns,
-                                                               director.frameWidth(), director.frameHeight());
+                                                               director.frameWidth(), director.frameHeight(),
+                                                               CXRenderGL::VertexSnap());
     }
     ms_XStats.m_nDrawCalls += CXRenderGL::Draw(g_queue.m_vVertices, g_queue.m_vRuns, ms_XClip);
     g_queue.m_vVertices.clear();

@@ -16,6 +16,7 @@ struct XRenderStats {
     unsigned m_nQuads = 0;      // quads submitted, drawn or not
     unsigned m_nSkipped = 0;    // submitted quads that change no pixel, never sent to GL
     unsigned m_nOpaque = 0;     // quads drawn with blending off
+    unsigned m_nNearest = 0;    // quads drawn with nearest sampling
 };
 
 // Frame rows (GL's, bottom up) of a tall quad by what its texels there are:
@@ -26,6 +27,22 @@ struct XQuadRows {
     static constexpr int kNone = 1 << 30;
     int m_iBlankBelow = -kNone, m_iBlankFrom = kNone;
     int m_iOpaqueBelow = -kNone, m_iOpaqueFrom = kNone;
+};
+
+// What the caller knows of the texels a quad samples.
+struct XQuadTexels {
+    // Every texel the quad's texture coordinates can sample (bilinear
+    // footprint included) has alpha 255.
+    bool m_bOpaque = false;
+    // One texel a frame pixel, the texel grid on the pixel grid (upright,
+    // either mirror): every pixel centre falls on a texel centre, where
+    // bilinear sampling reads that texel alone, so nearest sampling (far
+    // cheaper on a software rasteriser) gives the very same pixels.
+    bool m_bPixelExact = false;
+    // The same as m_bOpaque per band of frame rows; each band then goes out
+    // with the scissor narrowed to it, the quad's vertices unchanged (so
+    // every pixel drawn is the very pixel the whole quad gives).
+    XQuadRows m_XRows;
 };
 
 // The scissor box in frame pixels (GL's bottom-left origin).
@@ -46,24 +63,21 @@ struct XClipBox {
 // cannot change a pixel (outside the view or the clip, invisible under their
 // blend pair, or wholly under an opaque quad queued after them) are dropped;
 // quads whose texels and colour are fully opaque under an "over" blend pair
-// are drawn with blending off, which writes the same pixels.
+// are drawn with blending off, which writes the same pixels; pixel-exact
+// quads are sampled nearest, which reads the same texels.
 class CXRenderPipeline {
 public:
     // One quad as a triangle strip: bottom-left, bottom-right, top-left,
-    // top-right. `opaqueTexels`: every texel the quad's texture coordinates
-    // can sample (bilinear footprint included) has alpha 255. `rows`: the
-    // same per band of frame rows; each band then goes out with the scissor
-    // narrowed to it, the quad's vertices unchanged (so every pixel drawn is
-    // the very pixel the whole quad gives).
-    static void Submit(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool opaqueTexels = false,
-                       const XQuadRows& rows = {});
+    // top-right.
+    static void Submit(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend,
+                       const XQuadTexels& texels = {});
     // Applies to the quads submitted after it.
     static void SetClip(const XClipBox& box);
     static const XClipBox& Clip() { return ms_XClip; }
 
-    // Off: every quad is drawn at once in its own draw call, blended as asked,
-    // with all GL state set again (the reference the batched path must match
-    // pixel for pixel). On by default.
+    // Off: every quad is drawn at once in its own draw call, blended as asked
+    // and sampled bilinear, with all GL state set again (the reference the
+    // batched path must match pixel for pixel). On by default.
     static void SetBatching(bool on);
     static bool Batching() { return ms_bBatching; }
 
@@ -92,7 +106,7 @@ public:
 
 private:
     static bool Ready();
-    static void queue(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool blended,
+    static void queue(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool blended, bool nearest,
                       const XClipBox& clip);
 
     static XRenderStats ms_XStats;

@@ -38,11 +38,15 @@ pf::Bitmap RowBitmap(int w, int h, const std::vector<RowBand>& bands) {
     return b;
 }
 
-TEST(TexelOpacity, RectanglesAreAnsweredByTheBlocksTheyTouch) {
-    // 32 x 32 opaque, one translucent texel at (20, 5), a blank last row of blocks.
-    pf::Bitmap b = RowBitmap(32, 32, {{0, 24, {9, 9, 9, 255}}});
-    b.rgba[(5 * 32 + 20) * 4 + 3] = 254;
-    const auto opacity = pf::TexelOpacity::Scan(b.rgba, 32, 32);
+TEST(TexelOpacity, SmallRectanglesAreAnsweredTexelByTexelLargeOnesByBlocks) {
+    // 300 x 300 opaque, a translucent texel at (20, 5) and a clear one at
+    // (130, 250), blank rows from 290 on, and a blank texel at (70, 3) in a
+    // row that holds nothing else blank. A row is 5 words of 64 texels.
+    pf::Bitmap b = RowBitmap(300, 300, {{0, 290, {9, 9, 9, 255}}});
+    b.rgba[(5 * 300 + 20) * 4 + 3] = 254;
+    b.rgba[(250 * 300 + 130) * 4 + 3] = 0;
+    for (int c = 0; c < 4; ++c) b.rgba[(3 * 300 + 70) * 4 + c] = 0;
+    const auto opacity = pf::TexelOpacity::Scan(b.rgba, 300, 300);
     ASSERT_NE(opacity, nullptr);
     struct Case {
         const char* name;
@@ -51,20 +55,51 @@ TEST(TexelOpacity, RectanglesAreAnsweredByTheBlocksTheyTouch) {
     };
     const Case cases[] = {
         {"left of the texel's block", 0, 0, 16, 24, true, false},
-        {"reaching into its block", 0, 0, 17, 24, false, false},
-        {"below its block", 16, 8, 32, 24, true, false},
-        {"the blank rows", 0, 24, 32, 32, false, true},
-        {"one row above them", 0, 23, 32, 32, false, false},
+        {"up to the texel, sharing its block", 0, 0, 20, 24, true, false},
+        {"the texel itself", 20, 5, 21, 6, false, false},
+        {"just right of it", 21, 0, 40, 8, true, false},
+        {"the blank texel alone", 70, 3, 71, 4, false, true},
+        {"the blank texel and its neighbour", 70, 3, 72, 4, false, false},
+        {"across words, beside the clear texel", 60, 240, 130, 260, true, false},
+        {"across words, over it", 60, 240, 131, 260, false, false},
+        {"the blank rows", 0, 290, 300, 300, false, true},
+        {"one row above them", 0, 289, 300, 300, false, false},
+        {"too big to check texel by texel: the blocks' no stands", 0, 6, 300, 240, false, false},
+        {"as big, clear of the odd texels' blocks", 0, 8, 300, 240, true, false},
         {"clamped to the image", -5, -5, 8, 8, true, false},
         {"empty", 4, 4, 4, 9, false, false},
-        {"wholly outside", 40, 0, 50, 8, false, false},
+        {"wholly outside", 340, 0, 350, 8, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(opacity->Opaque(c.x0, c.y0, c.x1, c.y1), c.opaque);
         EXPECT_EQ(opacity->Blank(c.x0, c.y0, c.x1, c.y1), c.blank);
     }
-    EXPECT_EQ(pf::TexelOpacity::Scan(b.rgba, 31, 32), nullptr);  // size does not match the bytes
+    EXPECT_EQ(pf::TexelOpacity::Scan(b.rgba, 299, 300), nullptr);  // size does not match the bytes
+
+    // No 8 x 8 block opaque, yet single rows of texels are.
+    const pf::Bitmap stripes = RowBitmap(16, 16, {{0, 16, {9, 9, 9, 128}}, {4, 5, {9, 9, 9, 255}}});
+    const auto striped = pf::TexelOpacity::Scan(stripes.rgba, 16, 16);
+    ASSERT_NE(striped, nullptr);
+    EXPECT_TRUE(striped->Opaque(0, 4, 16, 5));
+    EXPECT_FALSE(striped->Opaque(0, 4, 16, 6));
+    EXPECT_FALSE(striped->Blank(0, 0, 16, 16));
+}
+
+// Every texel its own colour and alpha (a few fully opaque or clear), so a
+// texel read from the wrong place or blended with a neighbour shows.
+pf::Bitmap NoiseBitmap(int w, int h) {
+    pf::Bitmap b;
+    b.width = w;
+    b.height = h;
+    b.rgba.resize(static_cast<size_t>(w) * h * 4);
+    unsigned state = 12345;
+    for (unsigned char& c : b.rgba) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<unsigned char>(state >> 16);
+    }
+    for (size_t i = 3; i < b.rgba.size(); i += 4 * 5) b.rgba[i] = (i / 4) % 2 ? 255 : 0;
+    return b;
 }
 
 class BatchDraw : public rtest::GLFrame {
@@ -90,12 +125,16 @@ protected:
         CXRenderDevice::OnEndClip();
         return m_pixels;
     }
-    static void Sprite(_MyBitmap* image, float x, float y, float w, float h, int mode = 0) {
+    static void Sprite(_MyBitmap* image, float x, float y, float w, float h, int mode = 0, int flip = 0) {
         XRenderDESC desc{};
         desc.m_pBitmap = image;
         desc.m_iBlend = mode;
+        desc.m_iFlip = flip;
         CXRender2D::DrawSprite(x, y, w, h, 0, 0, static_cast<float>(image->Width()),
                                static_cast<float>(image->Height()), &desc, PVRTVec3());
+    }
+    static void Rect(float x, float y, float w, float h, PVRTVec4 colour) {
+        CXRender2D::DrawRect(x, y, w, h, colour, nullptr);
     }
     std::vector<_MyBitmap*> m_owned;
 };
@@ -105,23 +144,37 @@ TEST_F(BatchDraw, ScenesDrawTheSamePixelsAsQuadByQuadInFewerCalls) {
     _MyBitmap* glass = Image("glass", RowBitmap(16, 16, {{0, 16, {40, 200, 40, 128}}}));
     // Blank on top, a soft edge, opaque below: a background band.
     _MyBitmap* band = Image("band", RowBitmap(64, 256, {{96, 128, {30, 60, 200, 100}}, {128, 256, {30, 60, 200, 255}}}));
+    _MyBitmap* noise = Image("noise", NoiseBitmap(16, 16));
+    // An opaque 16 x 16 cell between clear columns, in 8 x 8 blocks it shares
+    // with them: a tile of an atlas, drawn from one texel inside its edge.
+    _MyBitmap* atlas = Image("atlas", rtest::bandedBitmap(24, 16, {{4, 20, {120, 90, 30, 255}}}));
+    auto tile = [atlas](float x, float y) {
+        XRenderDESC desc{};
+        desc.m_pBitmap = atlas;
+        CXRender2D::DrawSprite(x, y, 40, 40, 5, 1, 14, 14, &desc, PVRTVec3());
+    };
+    // The frame is half the design size: a 16-texel image drawn 32 wide is
+    // one texel a frame pixel, and an even design position a whole pixel.
+    constexpr float kOffGrid = 2.0f / 1024.0f;  // design pixels: 1/1024 of a frame pixel
+    const PVRTVec4 white(1, 1, 1, 1), red(1, 0, 0, 1);
     struct Case {
         const char* name;
         std::function<void()> scene;
         unsigned drawCalls;  // batched
         bool someSkipped;    // batched: quads left out
+        unsigned nearest;    // batched: quads sampled nearest
     };
     const Case cases[] = {
         {"one texture, one call",
          [&] {
              for (int i = 0; i < 20; ++i) Sprite(glass, 10.0f + 30.0f * i, 40, 24, 24);
          },
-         1, false},
+         1, false, 0},
         {"textures alternating, a call each",
          [&] {
              for (int i = 0; i < 6; ++i) Sprite(i % 2 ? glass : opaque, 10.0f + 30.0f * i, 40, 24, 24);
          },
-         6, false},
+         6, false, 0},
         {"a blend mode or a clip starts a run",
          [&] {
              Sprite(glass, 10, 40, 24, 24);
@@ -129,7 +182,7 @@ TEST_F(BatchDraw, ScenesDrawTheSamePixelsAsQuadByQuadInFewerCalls) {
              CXRenderDevice::OnBeginClip(PVRTVec4(0, 0, 300, 300));
              Sprite(glass, 70, 40, 24, 24, 1);
          },
-         3, false},
+         3, false, 0},
         {"off the frame, outside the clip and a clear fade step are left out",
          [&] {
              Sprite(glass, -200, 40, 24, 24);
@@ -138,15 +191,15 @@ TEST_F(BatchDraw, ScenesDrawTheSamePixelsAsQuadByQuadInFewerCalls) {
              Sprite(glass, 500, 500, 24, 24);
              Sprite(glass, 90, 90, 24, 24);  // straddles the clip's corner: drawn
          },
-         1, true},
+         1, true, 0},
         {"a tall band: blank rows left out, opaque rows unblended",
-         [&] { Sprite(band, 100, 0, 640, 720); }, 2, false},
+         [&] { Sprite(band, 100, 0, 640, 720); }, 2, false, 0},
         {"what an opaque quad covers later is not drawn before it",
          [&] {
              Sprite(glass, 300, 300, 40, 40);
              Sprite(opaque, 0, 0, 1280, 720);
          },
-         1, true},
+         1, true, 0},
         {"rotated and mirrored quads over an opaque one",
          [&] {
              Sprite(opaque, 100, 100, 200, 200);
@@ -155,7 +208,43 @@ TEST_F(BatchDraw, ScenesDrawTheSamePixelsAsQuadByQuadInFewerCalls) {
              desc.m_iFlip = 1;
              CXRender2D::DrawSprite(150, 150, 100, 60, 0, 0, 16, 16, &desc, PVRTVec3(20, 0, 33));
          },
-         2, false},
+         2, false, 0},
+        {"pixel-exact quads sampled nearest, mirrored or a little off the grid too",
+         [&] {
+             Sprite(noise, 20, 40, 32, 32);
+             Sprite(noise, 60, 40, 32, 32, 0, 1);
+             Sprite(noise, 100 + kOffGrid, 40 - kOffGrid, 32, 32);
+         },
+         1, false, 3},
+        {"between pixels or scaled: bilinear; an exact quad joins such a run",
+         [&] {
+             Sprite(noise, 20.6f, 40, 32, 32);
+             Sprite(noise, 60, 40.6f, 32, 32);
+             Sprite(noise, 100, 40, 48, 48);
+             Sprite(noise, 160, 40, 32, 32);
+         },
+         1, false, 0},
+        {"a bilinear quad after an exact one starts a run",
+         [&] {
+             Sprite(noise, 20, 40, 32, 32);
+             Sprite(noise, 60.6f, 40, 32, 32);
+         },
+         2, false, 1},
+        {"white quads drawn without their colour, a tinted one after them starts a run",
+         [&] {
+             Rect(10, 10, 100, 50, white);
+             Rect(30, 20, 100, 50, red);
+             Rect(50, 30, 100, 50, white);
+             Rect(70, 40, 100, 50, red);
+         },
+         2, false, 0},
+        {"tiles between pixels, side by side and stacked, hide what is under them",
+         [&] {
+             Sprite(glass, 0, 100, 1280, 200);
+             for (int row = 0; row < 7; ++row)
+                 for (int col = 0; col < 33; ++col) tile(-10.6f + 40.0f * col, 80.6f + 40.0f * row);
+         },
+         1, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,6 +257,8 @@ TEST_F(BatchDraw, ScenesDrawTheSamePixelsAsQuadByQuadInFewerCalls) {
         EXPECT_EQ(plainStats.m_nDrawCalls, plainStats.m_nQuads);
         EXPECT_EQ(stats.m_nDrawCalls, c.drawCalls);
         EXPECT_EQ(stats.m_nSkipped > 0, c.someSkipped);
+        EXPECT_EQ(stats.m_nNearest, c.nearest);
+        EXPECT_EQ(plainStats.m_nNearest, 0u);
     }
 }
 
