@@ -12,6 +12,7 @@
 #include "render/CXRenderDevice.h"
 #include "render/CXRenderGL.h"
 #include "render/CXRenderOcclusion.h"
+#include "render/CXRenderRuns.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ constexpr float kCullMarginPixels = 1.0f;
 
 struct XQueue {
     std::vector<XRenderVertex> m_vVertices;
-    std::vector<unsigned char> m_vOverwrites;  // per quad: 1 when it replaces every pixel it covers
-    std::vector<XRenderRun> m_vRuns;
+    std::vector<CXRenderRuns::XQueuedQuad> m_vQuads;
 };
 XQueue g_queue;
 
@@ -89,18 +89,6 @@ bool whiteColours(const XRenderVertex (&strip)[4]) {
 
 bool opaqueColours(const XRenderVertex (&strip)[4]) {
     return std::all_of(std::begin(strip), std::end(strip), [](const XRenderVertex& v) { return v.a == kOpaqueByte; });
-}
-
-// Whether the quad (as a run of its own) can join the last run; an opaque
-// quad may join a blended run of the same texture and pair (blending it is
-// always right), a pixel-exact one a bilinear run (so is bilinear sampling),
-// and a white one a tinted run, which keeps runs long where opaque and
-// translucent tiles alternate.
-bool joinsLastRun(const XRenderRun& last, const XRenderRun& quad) {
-    if (last.m_iTexture != quad.m_iTexture || !(last.m_XClip == quad.m_XClip) || !(last.m_XBlend == quad.m_XBlend))
-        return false;
-    return (last.m_bBlend || !quad.m_bBlend) && (!last.m_bNearest || quad.m_bNearest) &&
-           (!last.m_bPlain || quad.m_bPlain);
 }
 
 enum class XRowKind { Mixed, Opaque, Blank };
@@ -216,22 +204,9 @@ void CXRenderPipeline::Submit(const XRenderVertex (&strip)[4], unsigned texture,
 
 void CXRenderPipeline::queue(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool blended,
                              bool nearest, const XClipBox& clip) {
-    std::vector<XRenderRun>& runs = g_queue.m_vRuns;
-    const auto quad = static_cast<unsigned>(g_queue.m_vVertices.size() / 4);
-    // Drawn blended in a blended run or not, an opaque quad's pixels are its own.
-    g_queue.m_vOverwrites.push_back(blended ? 0 : 1);
     // The plain program only in the batched path: the reference draws every
     // quad with its colour.
-    const XRenderRun own{texture, blended, nearest, ms_bBatching && whiteColours(strip), blend, clip, quad, 1};
-    if (!runs.empty() && joinsLastRun(runs.back(), own)) {
-        ++runs.back().m_nQuads;
-        blended = runs.back().m_bBlend;
-        nearest = runs.back().m_bNearest;
-    } else {
-        runs.push_back(own);
-    }
-    if (!blended) ++ms_XStats.m_nOpaque;
-    if (nearest) ++ms_XStats.m_nNearest;
+    g_queue.m_vQuads.push_back({texture, blend, clip, !blended, nearest, ms_bBatching && whiteColours(strip)});
     g_queue.m_vVertices.insert(g_queue.m_vVertices.end(), std::begin(strip), std::end(strip));
 }
 
@@ -240,17 +215,28 @@ void CXRenderPipeline::SetClip(const XClipBox& box) {
 }
 
 void CXRenderPipeline::Flush() {
-    if (g_queue.m_vRuns.empty()) return;
+    if (g_queue.m_vQuads.empty()) return;
+    const pf::Director& director = pf::Director::get();
+    const float kx = static_cast<float>(director.frameWidth()) / CXRenderDevice::m_vScreenSize.x;
+    const float ky = static_cast<float>(director.frameHeight()) / CXRenderDevice::m_vScreenSize.y;
+    std::vector<XRenderRun> runs =
+        CXRenderRuns::Build(g_queue.m_vVertices, g_queue.m_vQuads, kx, ky, CXRenderGL::VertexSnap());
+    for (const XRenderRun& run : runs) {
+        if (!run.m_bBlend) ms_XStats.m_nOpaque += run.m_nQuads;
+        if (run.m_bNearest) ms_XStats.m_nNearest += run.m_nQuads;
+    }
     if (ms_bBatching) {
-        const pf::Director& director = pf::Director::get();
-        ms_XStats.m_nSkipped += CXRenderOcclusion::HideCovered(g_queue.m_vVertices, g_queue.m_vOverwrites, g_queue.m_vRuns,
+        // Drawn blended in a blended run or not, an opaque quad's pixels are its own.
+        std::vector<unsigned char> overwrites;
+        overwrites.reserve(g_queue.m_vQuads.size());
+        for (const CXRenderRuns::XQueuedQuad& q : g_queue.m_vQuads) overwrites.push_back(q.m_bOverwrites ? 1 : 0);
+        ms_XStats.m_nSkipped += CXRenderOcclusion::HideCovered(g_queue.m_vVertices, overwrites, runs,
                                                                director.frameWidth(), director.frameHeight(),
                                                                CXRenderGL::VertexSnap());
     }
-    ms_XStats.m_nDrawCalls += CXRenderGL::Draw(g_queue.m_vVertices, g_queue.m_vRuns, ms_XClip);
+    ms_XStats.m_nDrawCalls += CXRenderGL::Draw(g_queue.m_vVertices, runs, ms_XClip);
     g_queue.m_vVertices.clear();
-    g_queue.m_vOverwrites.clear();
-    g_queue.m_vRuns.clear();
+    g_queue.m_vQuads.clear();
 }
 
 void CXRenderPipeline::Finish() {

@@ -262,6 +262,47 @@ TEST_F(BatchDraw, ScenesDrawTheSamePixelsAsQuadByQuadInFewerCalls) {
     }
 }
 
+TEST_F(BatchDraw, OpaqueQuadsGoFirstUnblendedWhenTheyShareNoPixelWithEarlierBlendedOnes) {
+    // An atlas: an opaque cell over a translucent one, each drawn from one
+    // texel inside its edge, 16 x 16 texels a cell drawn 40 x 40.
+    _MyBitmap* cells = Image("cells", RowBitmap(16, 32, {{0, 16, {200, 40, 40, 255}}, {16, 32, {40, 40, 200, 128}}}));
+    auto cell = [cells](float x, float y, bool opaque) {
+        XRenderDESC desc{};
+        desc.m_pBitmap = cells;
+        CXRender2D::DrawSprite(x, y, 40, 40, 1, opaque ? 1.0f : 17.0f, 14, 14, &desc, PVRTVec3());
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> scene;
+        unsigned drawCalls, opaque;  // batched
+    };
+    const Case cases[] = {
+        {"a row of cells, translucent first", [&] {
+             for (int i = 0; i < 6; ++i) cell(10.0f + 40.0f * i, 100, i % 2 == 1);
+         }, 2, 3},
+        {"side by side between pixels", [&] {
+             for (int i = 0; i < 6; ++i) cell(10.3f + 40.0f * i, 100.7f, i % 2 == 1);
+         }, 2, 3},
+        {"an opaque cell over a translucent one keeps its place", [&] {
+             cell(10, 100, false);
+             cell(30, 110, true);
+         }, 1, 0},
+        {"one pixel apart is apart", [&] {
+             cell(10, 100, false);
+             cell(52, 100, true);
+         }, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<unsigned char> plain = Frame(false, c.scene);
+        const std::vector<unsigned char> batched = Frame(true, c.scene);
+        const XRenderStats stats = CXRenderPipeline::Stats();
+        EXPECT_TRUE(plain == batched);
+        EXPECT_EQ(stats.m_nDrawCalls, c.drawCalls);
+        EXPECT_EQ(stats.m_nOpaque, c.opaque);
+    }
+}
+
 TEST_F(BatchDraw, QueuedQuadsKeepThePixelsTheirTextureHadWhenSubmitted) {
     pf::TextureCache& cache = *pf::Director::get().services().textures;
     const pf::Bitmap red = RowBitmap(8, 8, {{0, 8, {255, 0, 0, 255}}});

@@ -1,0 +1,117 @@
+#include "render/CXRenderRuns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace CXRenderRuns {
+
+namespace {
+
+constexpr std::size_t kVerticesPerQuad = 4;
+constexpr float kFar = 1.0e6f;  // frame pixels; beyond this a quad is not reasoned about
+// Pairs of quads a segment may compare before it is left in its order.
+constexpr std::size_t kPairChecksMax = 1 << 16;
+
+// Frame pixels [x0, x1] x [y0, y1] (inclusive) a quad may touch: every pixel
+// whose centre lies within `snap` of its bounds.
+struct XReach {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    bool m_bKnown = false;  // false: NaN or far off, meets everything
+};
+
+XReach reach(const XRenderVertex* quad, float kx, float ky, float snap) {
+    float left = quad[0].x * kx, right = left, bottom = quad[0].y * ky, top = bottom;
+    for (std::size_t i = 1; i < kVerticesPerQuad; ++i) {
+        left = std::min(left, quad[i].x * kx);
+        right = std::max(right, quad[i].x * kx);
+        bottom = std::min(bottom, quad[i].y * ky);
+        top = std::max(top, quad[i].y * ky);
+    }
+    if (!(left > -kFar && bottom > -kFar && right < kFar && top < kFar)) return {};
+    return {static_cast<int>(std::ceil(left - snap - 0.5f)), static_cast<int>(std::ceil(bottom - snap - 0.5f)),
+            static_cast<int>(std::floor(right + snap - 0.5f)), static_cast<int>(std::floor(top + snap - 0.5f)), true};
+}
+
+bool meet(const XReach& a, const XReach& b) {
+    if (!a.m_bKnown || !b.m_bKnown) return true;
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+bool sameSegment(const XQueuedQuad& a, const XQueuedQuad& b) {
+    return a.m_iTexture == b.m_iTexture && a.m_XBlend == b.m_XBlend && a.m_XClip == b.m_XClip;
+}
+
+// Whether quads [first, end) may go overwriting ones first: no overwriting
+// quad may meet a blending one queued before it.
+bool mayPartition(const std::vector<XRenderVertex>& vertices, const std::vector<XQueuedQuad>& quads, std::size_t first,
+                  std::size_t end, float kx, float ky, float snap) {
+    std::vector<XReach> blending;
+    std::size_t checks = 0;
+    bool moves = false;  // some overwriting quad comes after a blending one
+    for (std::size_t q = first; q < end; ++q) {
+        const XReach r = reach(&vertices[q * kVerticesPerQuad], kx, ky, snap);
+        if (!quads[q].m_bOverwrites) {
+            blending.push_back(r);
+            continue;
+        }
+        if (blending.empty()) continue;
+        moves = true;
+        checks += blending.size();
+        if (checks > kPairChecksMax) return false;
+        if (std::any_of(blending.begin(), blending.end(), [&r](const XReach& b) { return meet(r, b); })) return false;
+    }
+    return moves;
+}
+
+// Overwriting quads of [first, end) first, each group in its own order.
+void partition(std::vector<XRenderVertex>& vertices, std::vector<XQueuedQuad>& quads, std::size_t first,
+               std::size_t end) {
+    std::vector<XRenderVertex> v;
+    std::vector<XQueuedQuad> q;
+    v.reserve((end - first) * kVerticesPerQuad);
+    q.reserve(end - first);
+    for (const bool overwriting : {true, false})
+        for (std::size_t i = first; i < end; ++i) {
+            if (quads[i].m_bOverwrites != overwriting) continue;
+            q.push_back(quads[i]);
+            const auto from = vertices.begin() + static_cast<std::ptrdiff_t>(i * kVerticesPerQuad);
+            v.insert(v.end(), from, from + kVerticesPerQuad);
+        }
+    std::copy(q.begin(), q.end(), quads.begin() + static_cast<std::ptrdiff_t>(first));
+    std::copy(v.begin(), v.end(), vertices.begin() + static_cast<std::ptrdiff_t>(first * kVerticesPerQuad));
+}
+
+// Whether the quad (as a run of its own) can join the last run; an opaque
+// quad may join a blended run of the same texture and pair (blending it is
+// always right), a pixel-exact one a bilinear run (so is bilinear sampling),
+// and a white one a tinted run, which keeps runs long.
+bool joins(const XRenderRun& last, const XRenderRun& quad) {
+    if (last.m_iTexture != quad.m_iTexture || !(last.m_XClip == quad.m_XClip) || !(last.m_XBlend == quad.m_XBlend))
+        return false;
+    return (last.m_bBlend || !quad.m_bBlend) && (!last.m_bNearest || quad.m_bNearest) &&
+           (!last.m_bPlain || quad.m_bPlain);
+}
+
+}  // namespace
+
+std::vector<XRenderRun> Build(std::vector<XRenderVertex>& vertices, std::vector<XQueuedQuad>& quads, float kx, float ky,
+                              float snap) {
+    for (std::size_t first = 0, end = 0; first < quads.size(); first = end) {
+        for (end = first + 1; end < quads.size() && sameSegment(quads[first], quads[end]);) ++end;
+        if (mayPartition(vertices, quads, first, end, kx, ky, snap)) partition(vertices, quads, first, end);
+    }
+    std::vector<XRenderRun> runs;
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const XQueuedQuad& q = quads[i];
+        const XRenderRun own{q.m_iTexture, !q.m_bOverwrites, q.m_bNearest, q.m_bPlain, q.m_XBlend, q.m_XClip,
+                             static_cast<unsigned>(i), 1};
+        if (!runs.empty() && joins(runs.back(), own))
+            ++runs.back().m_nQuads;
+        else
+            runs.push_back(own);
+    }
+    return runs;
+}
+
+}  // namespace CXRenderRuns
