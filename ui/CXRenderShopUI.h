@@ -103,6 +103,10 @@ public:
     void Release() override;
     // Credits the one-time rewards granted since the last frame.
     void SetCost();
+    // The visit's check of the player's values, once they are in: online
+    // after the user-info answer arrived or failed (a failure keeps the live
+    // values, which are checked then), else the save just loaded.
+    void CheckUserInfoWhenIn();
     // Starts the heart timer while hearts are missing; asks for a refill when due.
     void OnCheckHeart();
     void OnCheckTimer();
@@ -273,6 +277,7 @@ public:
     int m_iMyRankRow = 0;       // the player's place for that scrolling
     int m_iRankingSeen = 0;     // the online layer's ranking count the list was built from
     int m_bBoostPaid = 0;       // the run started: the boosts' gold is booked
+    int m_bUserInfoChecked = 0; // this visit's values were checked
     std::bitset<ID_SLOT_MAX> m_bSheetLogged;
 
     // Characters, pets and currencies (CXRenderShopCharacter/Pet/Money.cpp).
