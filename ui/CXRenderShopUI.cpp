@@ -102,6 +102,7 @@ void CXRenderShopUI::Initialize() {
     SetCost();
     TakeServerNotice();  // what the game server asked the shop to show
     TakeNetRanking();    // the rows of a ranking that arrived
+    TakeSaleFlag();      // the sale file's flag, once the online layer read it
     CXGameServer* server = doors::GameServer();
     if (m_nFrame != 0) {
         CheckUserInfoWhenIn();  // online the answer comes on a later frame
