@@ -48,6 +48,8 @@ public:
     void ResetEnable();
     // After the connection alert nothing is waited for any more.
     void ResetLoading();
+    // A user-info download is out: the live block is about to be replaced by its answer.
+    bool UserInfoPending() const { return m_nUserInfoOut > 0; }
 
     // The server's folder of data files (promotion list and picture, versions), or empty without a server.
     std::string GetDataFolder() const;

@@ -86,7 +86,9 @@ bool writePng(const std::string& file, int width, int height, const std::vector<
 //   FRAME began|moved|ended|cancelled X Y [TOUCH_ID]
 //   FRAME back|background|foreground [X Y]   (a position here is ignored)
 //   FRAME keydown|keyup NAME                 (NAME as hostKeyName gives it)
-//   FRAME text STRING | compose [STRING]     (the rest of the line after one space, UTF-8)
+//   FRAME text STRING | compose [STRING]     (the rest of the line after one space, UTF-8;
+//                                             \# \n \r \\ write '#', LF, CR and '\', any
+//                                             other backslash makes the line bad)
 //   FRAME backspace|return
 // On a bad line returns false with a message naming the line.
 bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);

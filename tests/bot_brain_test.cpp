@@ -291,4 +291,59 @@ TEST(BotBrain, AStrongEnemyIsShotFromTheWeaponsReachAndBackedAwayFromWhileItSwin
     }
 }
 
+TEST(BotBrain, ADuelThatNoLongerHurtsTheEnemyIsGivenUpUntilItIsHurtOrTheRetryTimePassed) {
+    // A strong enemy 550 to the right, well inside the 600 its shots are
+    // seen to reach: the bot stands and shoots (no key held). Walking on
+    // holds right.
+    constexpr int kGiveUp = CXBotBrain::kDuelGiveUpSeconds * CXBotBrain::kFramesPerSecond;
+    constexpr int kRetry = CXBotBrain::kDuelRetrySeconds * CXBotBrain::kFramesPerSecond;
+    struct Check {
+        int frame;  // counted from the first frame of the duel
+        int held;
+    };
+    const struct {
+        const char* what;
+        int hurtEvery;  // frames between hits of its weapon, 0: never
+        int hurtAt;     // one hit at this frame, 0: none
+        std::vector<Check> checks;
+    } cases[] = {
+        {"never hurt: duels for the give-up time, then walks on, and takes it on again after the retry time",
+         0, 0, {{kGiveUp - 1, 0}, {kGiveUp, 1}, {kGiveUp + kRetry - 1, 1}, {kGiveUp + kRetry, 0}}},
+        {"hurt more often than the give-up time: keeps duelling", kGiveUp - 30, 0, {{kGiveUp, 0}, {3 * kGiveUp, 0}}},
+        {"given up, then hurt by a shot in passing: duels again at once", 0, kGiveUp + 100,
+         {{kGiveUp + 99, 1}, {kGiveUp + 100, 0}, {2 * kGiveUp + 99, 0}, {2 * kGiveUp + 100, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        XBotView view = FlatFloor();
+        XBotRect shot;
+        shot.width = 80;
+        shot.height = 60;
+        shot.left = view.hero.x + 600 - shot.width;
+        shot.top = view.hero.y - 100;
+        view.heroShots.push_back(shot);
+        XBotEnemyView foe;
+        foe.id = 31;
+        foe.rect = {view.hero.x + 550 - 35, view.hero.y - 130, 70, 130, 0, 0};
+        view.enemies.push_back(foe);
+        CXBotBrain brain;
+        bool left = false, right = false;
+        size_t next = 0;
+        for (int f = 0; next < c.checks.size(); ++f) {
+            view.frame = 100 + f;
+            view.enemies[0].hp = 40.0f - (c.hurtEvery ? static_cast<float>(f / c.hurtEvery) : 0.0f) -
+                                 (c.hurtAt && f >= c.hurtAt ? 1.0f : 0.0f);
+            for (const pf::ScriptEvent& e : brain.Decide(view)) {
+                const bool down = e.kind == pf::ScriptEvent::KeyDown;
+                if (e.kind != pf::ScriptEvent::KeyDown && e.kind != pf::ScriptEvent::KeyUp) continue;
+                if (e.key == pf::HostKey::Left) left = down;
+                if (e.key == pf::HostKey::Right) right = down;
+            }
+            if (f != c.checks[next].frame) continue;
+            EXPECT_EQ(right ? 1 : left ? -1 : 0, c.checks[next].held) << "frame " << f;
+            ++next;
+        }
+    }
+}
+
 }  // namespace

@@ -141,6 +141,24 @@ const char* const kSpringMap =
     ".................................\n"
     "end\n";
 
+// The meadow's boss penned on a platform three cells up: the hero's shots
+// pass under its feet, so the duel never hurts it and is given up, and the
+// bot walks on beneath it.
+const char* const kPennedBossMap =
+    "legend zone1.legend\n"
+    "height 16\n"
+    "grid\n"
+    "B......................................B\n"
+    "B......................................B\n"
+    "B......................................B\n"
+    "B.................:...O...:........!...B\n"
+    "B.................(-------)........!...B\n"
+    "B..................................!...B\n"
+    "B..@...............................!...B\n"
+    "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG\n"
+    "DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD\n"
+    "end\n";
+
 TEST(BotPlay, ClearsSmallMapsItHasNeverSeen) {
     const float kTile = 54.0f;
     const struct {
@@ -153,6 +171,7 @@ TEST(BotPlay, ClearsSmallMapsItHasNeverSeen) {
         {"step and enemy", kStepMap, 12 * kTile},
         // On the wall's top: the second jump peaks about 345 above the ground, the spring's far higher.
         {"spring", kSpringMap, 8 * kTile},
+        {"a boss out of its shots' way", kPennedBossMap, 14 * kTile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -11,12 +12,16 @@
 #include <string>
 #include <thread>
 
+#include "app/CXViewEntry.h"
 #include "net/CXLayerNetWork.h"
 #include "net/CXNetSettings.h"
 #include "platform/services/CurlHttp.h"
+#include "platform_testing.h"
 #include "render/CXSystemInitial.h"
+#include "save/XServerInfoString.h"
 #include "save_testing.h"
 #include "ui/CXRenderDownload.h"
+#include "ui/CXRenderShopUI.h"
 
 namespace {
 
@@ -230,6 +235,75 @@ TEST_F(LoopbackLayer, ADroppedConnectionShowsTheAlertOnceAndEndsTheWait) {
     EXPECT_EQ(m_net->m_iLoading, 0);
     ASSERT_EQ(m_dialogs->messages.size(), 1u);
     EXPECT_EQ(m_dialogs->messages[0].title, "NETWORK");
+}
+
+TEST_F(LoopbackLayer, OnlineTheShopChecksTheUserInfoOnceTheServersAnswerArrivedOrFailed) {
+    // The device's save holds a negative gold and a hero past the last; the
+    // check sets a bad value right and sends the fix to the server.
+    const std::string fixGold = "Info=" + std::to_string(XServerInfoString::ID_GOLD) + "&Value=0";
+    const std::string fixHero = "Info=" + std::to_string(XServerInfoString::ID_MYCHARACTER) + "&Value=1";
+    const struct {
+        const char* what;
+        const char* answer;  // the user info the server sends; null: not found
+        int gold, hero;      // the live values after the check
+        std::vector<std::string> fixes;
+    } cases[] = {
+        {"the server's values are good: nothing to fix", R"({"UserID":"dev 1","Gold":"1234","MyCharacter":"2"})", 1234,
+         2, {}},
+        {"the server's own bad value is fixed", R"({"UserID":"dev 1","Gold":"-7","MyCharacter":"2"})", 0, 2, {fixGold}},
+        {"the download fails: the values the device has are checked", nullptr, 0, 1, {fixGold, fixHero}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string userInfo = kScripts + "downloadUserInfo.php";
+        std::map<std::string, std::string> files = {{kScripts + "RankingDownload.php", "{}"}};
+        if (c.answer) files[userInfo] = c.answer;
+        Responder responder(files);
+        responder.hold(userInfo);
+        start(responder);
+        openShop();
+        CXRenderShopUI& shop = *m_systems->m_pXRenderShopUI;
+        CXViewEntry view;
+        shop.SetView(&view);
+        server().m_iMode = CXGameServer::ID_MODE_ONLINE;
+        live().m_iGold = -5;
+        live().m_iMyCharacter = 9;
+        pftest::LogCapture log;
+        auto fixLines = [&log] {
+            return std::count_if(log.lines.begin(), log.lines.end(),
+                                 [](const std::string& line) { return line.find("is outside") != std::string::npos; });
+        };
+        auto shopFrame = [&] {
+            frame();
+            shop.Initialize();
+            ++shop.m_nFrame;
+        };
+        auto fixesSent = [&] {
+            std::vector<std::string> sent;
+            for (const std::string& t : responder.targets())
+                if (t.find("updateUserInfo.php") != std::string::npos) sent.push_back(t.substr(t.find("Info=")));
+            return sent;
+        };
+        // While the answer is out the save's values are left alone.
+        for (int f = 0; f < 10; ++f) shopFrame();
+        EXPECT_EQ(live().m_iGold, -5);
+        EXPECT_EQ(fixLines(), 0);
+        responder.release();
+        framesUntil([&] { return !m_net->UserInfoPending(); });
+        ASSERT_FALSE(m_net->UserInfoPending());
+        for (int f = 0; f < 3; ++f) shopFrame();
+        framesUntil([&] { return fixesSent().size() >= c.fixes.size(); });
+        EXPECT_EQ(live().m_iGold, c.gold);
+        EXPECT_EQ(live().m_iMyCharacter, c.hero);
+        EXPECT_EQ(fixesSent(), c.fixes);
+        EXPECT_EQ(fixLines(), static_cast<long>(c.fixes.size()));  // checked once
+        // The next row starts from a new online layer and shop.
+        delete m_systems;
+        m_systems = nullptr;
+        m_games->m_pXSystemInitial->m_pRenderDownload = nullptr;
+        pf::Director::get().services().http.reset();
+        detachLayers();
+    }
 }
 
 }  // namespace

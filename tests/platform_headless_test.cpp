@@ -96,6 +96,9 @@ TEST(ScriptTest, BadLineIsNamedByNumber) {
         {"3 ended 1 2 three", "touch id"}, {"3 back 1", "takes no arguments or X Y"}, {"3 back 1 2 3", "unexpected '3'"},  {"3 began 1 2 4 5", "unexpected '5'"},
         {"3 keydown", "'keydown' needs a key name"}, {"3 keyup Right", "unknown key 'Right'"},
         {"3 keydown left right", "unexpected 'right'"},
+        {"3 text a\\q", "unknown escape '\\q'"}, {"3 compose \\", "lone '\\'"},
+        {"3 text ends in\\\r", "lone '\\'"},  // the line end is not the escaped letter
+        {"3 text odd \\\\\\# tail \\", "lone '\\'"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptEvent> events;
@@ -282,6 +285,35 @@ TEST(ScriptTest, FormattedEventsReadBackTheSame) {
             EXPECT_EQ(again[i].key, events[i].key);
         }
         EXPECT_EQ(again[i].text, events[i].text);
+    }
+
+    // Typed text holding what would end the line or start a comment is
+    // written escaped, and reads back as typed with a comment after it.
+    const struct {
+        ScriptEvent::Kind kind;
+        const char* typed;
+        const char* written;
+    } typed[] = {
+        {ScriptEvent::Text, "#1 fan", "7 text \\#1 fan"},
+        {ScriptEvent::Text, "two\nlines", "7 text two\\nlines"},
+        {ScriptEvent::Compose, "C:\\dir", "7 compose C:\\\\dir"},
+        {ScriptEvent::Text, "ends in \\", "7 text ends in \\\\"},  // then the comment's '#'
+        {ScriptEvent::Text, "\\#", "7 text \\\\\\#"},
+        {ScriptEvent::Text, "crlf\r\n", "7 text crlf\\r\\n"},
+        {ScriptEvent::Text, " \\n is not a line feed ", "7 text  \\\\n is not a line feed "},
+    };
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.written);
+        ScriptEvent e;
+        e.frame = 7;
+        e.kind = t.kind;
+        e.text = t.typed;
+        const std::string line = pf::formatScriptEvent(e);
+        EXPECT_EQ(line, t.written);
+        const std::vector<ScriptEvent> read = script(line + "# a comment\r\n");
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].kind, t.kind);
+        EXPECT_EQ(read[0].text, t.typed);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "data/CXSystemFiles.h"
+#include "render/CXSystemInitial.h"
+#include "ui/CXRenderDownload.h"
 #include "ui_shop_testing.h"
 
 namespace {
@@ -170,7 +172,11 @@ TEST_F(ShopMoneyTest, AGemPackGoesToTheHostOneFrameLaterAndItsCompletionIsCredit
         SCOPED_TRACE(testing::Message() << "sale " << c.sale << " pack " << c.pack);
         TearDown();
         SetUp();
-        shop().SetSaleFlag(c.sale);
+        // The online layer keeps the sale file's flag in the cross-promotion
+        // list; the shop takes it on its frames (two here: a bad one is logged once).
+        m_games->Create(GamesSlot::SystemInitial);
+        m_games->m_pXSystemInitial->m_pRenderDownload->m_iOffSale = c.sale;
+        for (int frame = 0; frame < 2; ++frame, ++shop().m_nFrame) shop().Initialize();
         shop().m_iShopState = Shop::ID_SHOP_GEMS;
         TapFrame(&Shop::MoveGameMoneyDiamond, packAt(c.pack));
         EXPECT_TRUE(HostRequests().empty());

@@ -67,6 +67,18 @@ float CXRenderShopUI::FitFigure(int font, const std::string& text, float size, f
     return natural > 0.0f && natural * size > width ? width / natural : size;
 }
 
+float CXRenderShopUI::FitText(const std::string& text, float size, float width) {
+    // Hangul and other wide glyphs take about the size, Latin letters and digits a little over half of it.
+    float ems = 0.0f;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        ems += length >= 3 ? 1.0f : 0.56f;
+        i += length;
+    }
+    return ems * size > width ? width / ems : size;
+}
+
 void CXRenderShopUI::DrawShade(float opacity) {
     CXRender2D::DrawRect(0.0f, 0.0f, kScreenW, kScreenH, PVRTVec4(0.0f, 0.0f, 0.0f, opacity), nullptr);
 }

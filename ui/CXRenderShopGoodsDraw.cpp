@@ -49,19 +49,6 @@ constexpr float kPlateGap = 10.0f, kPlateW = 330.0f, kPlateLabelDx = 60.0f, kPla
 constexpr float kStatTextSize = 26.0f;
 constexpr float kPlateIconDx = 32.0f, kPlateIconScale = 0.7f;  // a price plate's gem or coin, from its left
 
-// A size at which `text` stays within `width` pixels: Hangul and other wide
-// glyphs take about the size, Latin letters and digits a little over half of it.
-float FitSize(const std::string& text, float size, float width) {
-    float ems = 0.0f;
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        ems += length >= 3 ? 1.0f : 0.56f;
-        i += length;
-    }
-    return ems * size > width ? width / ems : size;
-}
-
 int priceAmount(CXRenderShopUI::XShopPrice price) { return price.iGems != 0 ? price.iGems : price.iGold; }
 int buyFrame(CXRenderShopUI::XShopPrice price) { return price.iGems != 0 ? kGemBuyFrame : kGoldBuyFrame; }
 
@@ -93,7 +80,7 @@ void CXRenderShopUI::DrawGoodsList(const XShopGoods& goods) {
         if (chosen) DrawFrame(kSheet, kOverlayAnim, kChosenBadge, cx, cy, scale);
         const std::string name = goods.pText(index, language).strName;
         DrawShopText(kSystemFont, name, cx, cy + kCardNameDy * PressScale(ID_GOODS_CARD + n),
-                     FitSize(name, kNameSize, kNameStripW), kWhite, kAlignCentre);
+                     FitText(name, kNameSize, kNameStripW), kWhite, kAlignCentre);
 
         const float s = PressScale(ID_GOODS_ITEM + n);
         const float by = kListTop + kButtonY + kButtonSize.y / 2;

@@ -15,7 +15,9 @@
 #include "net/CXGameServer.h"
 #include "platform/Log.h"
 #include "registry/CXDoors.h"
+#include "render/CXSystemInitial.h"
 #include "save/XServerInfoString.h"
+#include "ui/CXRenderDownload.h"
 #include "ui/CXRenderShopMoney.h"
 #include "ui/CXRenderShopUI.h"
 
@@ -233,6 +235,14 @@ void CXRenderShopUI::SetSaleFlag(int flag) {
         flag = 0;
     }
     m_iSaleFlag = flag;
+}
+
+void CXRenderShopUI::TakeSaleFlag() {
+    const CXSystemInitial* shared = doors::SystemInitial();
+    const CXRenderDownload* list = shared ? shared->m_pRenderDownload : nullptr;
+    if (!list || list->m_iOffSale == m_iSaleFlagRead) return;
+    m_iSaleFlagRead = list->m_iOffSale;
+    SetSaleFlag(m_iSaleFlagRead);
 }
 
 std::string CXRenderShopUI::GetHeartTimerText() const {

@@ -17,6 +17,8 @@ constexpr int kAlignCentre = 1;
 // Bitmap font sizes are percent of the font's 32-pixel glyphs; each figure fills its plate.
 constexpr float kBarSize = 110.0f, kTimerSize = 20.0f, kAmountSize = 80.0f, kPriceSize = 100.0f;
 constexpr float kSaleSize = 25.0f;
+constexpr const char* kSaleText = "50% Off Sale!";
+constexpr float kSaleBandW = 154.0f;  // the ribbon's flat band (174 pixels) less a margin each side
 // ui_shopmain02 (slot 1): 0 the bar's slots (3 the timer plate), 1 the window, 2 the tabs
 // (3 added for the page shown), 3 to 5 the gem, gold and heart pack cards, 6 the sale ribbon.
 constexpr int kMoneySheet = CXRenderShopUI::ID_SLOT_MAIN02;
@@ -108,7 +110,8 @@ void CXRenderShopUI::DrawPackCards(int page) {
         DrawShopText(kNumberFont, price, cx + kPriceDx * s, cy + kPriceDy * s, kPriceSize * s, kWhite, kAlignCentre);
         if (kind == 0 && m_iSaleFlag == 1) {
             DrawFrame(kMoneySheet, kSaleAnim, 0, cx, cy + kSaleDy);
-            DrawShopText(kSystemFont, "50% Off Sale!", cx, cy + kSaleDy - 2.0f, kSaleSize, kSaleColour, kAlignCentre);
+            DrawShopText(kSystemFont, kSaleText, cx, cy + kSaleDy - 2.0f, FitText(kSaleText, kSaleSize, kSaleBandW),
+                         kSaleColour, kAlignCentre);
         }
     }
 }

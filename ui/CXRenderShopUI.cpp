@@ -102,8 +102,12 @@ void CXRenderShopUI::Initialize() {
     SetCost();
     TakeServerNotice();  // what the game server asked the shop to show
     TakeNetRanking();    // the rows of a ranking that arrived
+    TakeSaleFlag();      // the sale file's flag, once the online layer read it
     CXGameServer* server = doors::GameServer();
-    if (m_nFrame != 0) return;
+    if (m_nFrame != 0) {
+        CheckUserInfoWhenIn();  // online the answer comes on a later frame
+        return;
+    }
     if (CXMusic* music = doors::Music()) music->SetMusic(CXMusic::ID_MUSIC02, 1);
     if (!server) {
         pf::log("Error CXRenderShopUI::Initialize: no game server");
@@ -111,7 +115,8 @@ void CXRenderShopUI::Initialize() {
     }
     server->Reset();
     server->OnSendMessage(CXGameServer::ID_USERINFO_DOWNLOAD_ALL, 0, 0);
-    CXRenderShopSave::CheckUserInfo(*server);
+    m_bUserInfoChecked = 0;
+    CheckUserInfoWhenIn();
     server->OnSendMessage(CXGameServer::ID_RANKING_DOWNLOAD, 0, 0);
     if (CXSystemInitial* shared = doors::SystemInitial(); shared && shared->m_pGameReward)
         ++shared->m_pGameReward->m_iReviewCount;
@@ -119,6 +124,17 @@ void CXRenderShopUI::Initialize() {
     server->OnSendMessage(CXGameServer::ID_SEND_POINTTIME, 0, 0);
     server->OnSendMessage(CXGameServer::ID_SHOP_UPDATE, 0, 0);
     if (server->IsMode(CXGameServer::ID_MODE_SINGLE)) SetMyRanking();
+}
+
+void CXRenderShopUI::CheckUserInfoWhenIn() {
+    CXGameServer* server = doors::GameServer();
+    if (m_bUserInfoChecked || !server) return;
+    // Checked earlier, the save's values would be judged (and their fixes
+    // sent to the server) and then replaced unchecked by the answer.
+    const CXLayerNetWork* net = NetWork();
+    if (net && server->IsMode(CXGameServer::ID_MODE_ONLINE) && net->UserInfoPending()) return;
+    m_bUserInfoChecked = 1;
+    CXRenderShopSave::CheckUserInfo(*server);
 }
 
 void CXRenderShopUI::SetCost() {

@@ -103,6 +103,10 @@ public:
     void Release() override;
     // Credits the one-time rewards granted since the last frame.
     void SetCost();
+    // The visit's check of the player's values, once they are in: online
+    // after the user-info answer arrived or failed (a failure keeps the live
+    // values, which are checked then), else the save just loaded.
+    void CheckUserInfoWhenIn();
     // Starts the heart timer while hearts are missing; asks for a refill when due.
     void OnCheckHeart();
     void OnCheckTimer();
@@ -181,6 +185,8 @@ public:
     // `size` for a figure of bitmap font `font`, or less so that it stays
     // within `width` design pixels (the shop's tighter spacing counted).
     static float FitFigure(int font, const std::string& text, float size, float width);
+    // `size` for system-font text, or less so that it stays within `width` design pixels.
+    static float FitText(const std::string& text, float size, float width);
     static float PressedScale(const CXButton& button);
 
     // The back key is taken only on the main page with no popup open.
@@ -233,6 +239,9 @@ public:
     // or 1 is logged and read as 0.
     void SetSaleFlag(int flag);
     int GetSaleFlag() const { return m_iSaleFlag; }
+    // The flag the online layer read from the sale file into the
+    // cross-promotion list, taken whenever it changes; every frame.
+    void TakeSaleFlag();
     // "mm:ss" to the next heart, or empty while no refill is counting.
     std::string GetHeartTimerText() const;
     void DrawGameMoneyBar();
@@ -273,6 +282,7 @@ public:
     int m_iMyRankRow = 0;       // the player's place for that scrolling
     int m_iRankingSeen = 0;     // the online layer's ranking count the list was built from
     int m_bBoostPaid = 0;       // the run started: the boosts' gold is booked
+    int m_bUserInfoChecked = 0; // this visit's values were checked
     std::bitset<ID_SLOT_MAX> m_bSheetLogged;
 
     // Characters, pets and currencies (CXRenderShopCharacter/Pet/Money.cpp).
@@ -338,4 +348,5 @@ private:
     int m_iPendingItem = -1;     // the store item to request on the next frame; -1 none
     int m_iExchange[2] = {};     // the gold pack and the heart pack of the exchange popups
     int m_iSaleFlag = 0;
+    int m_iSaleFlagRead = 0;     // the list's flag as last taken, before SetSaleFlag judged it
 };

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <sstream>
 
@@ -29,6 +30,63 @@ constexpr KindName kKinds[] = {
     {"return", ScriptEvent::Return, Args::Nothing},
 };
 
+// A text field is the rest of its line, so what would end the line or
+// start a comment is written escaped: \# \n \r \\ stand for '#', a line
+// feed, a carriage return and the backslash itself.
+struct Escape {
+    char letter, typed;
+};
+constexpr Escape kEscapes[] = {{'#', '#'}, {'n', '\n'}, {'r', '\r'}, {'\\', '\\'}};
+
+std::string escapeText(const std::string& typed) {
+    std::string out;
+    for (const char c : typed) {
+        const Escape* found = nullptr;
+        for (const Escape& e : kEscapes)
+            if (e.typed == c) found = &e;
+        if (found) {
+            out += '\\';
+            out += found->letter;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// False with `why` set on a backslash that starts no escape.
+bool unescapeText(const std::string& written, std::string& typed, std::string& why) {
+    typed.clear();
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (written[i] != '\\') {
+            typed += written[i];
+            continue;
+        }
+        if (++i == written.size()) {
+            why = "the text ends in a lone '\\' (a backslash is written '\\\\')";
+            return false;
+        }
+        const Escape* found = nullptr;
+        for (const Escape& e : kEscapes)
+            if (e.letter == written[i]) found = &e;
+        if (!found) {
+            why = std::string("unknown escape '\\") + written[i] + "' in the text (known: \\# \\n \\r \\\\)";
+            return false;
+        }
+        typed += found->typed;
+    }
+    return true;
+}
+
+// Where the comment starts: the first '#' not escaped, or npos.
+size_t commentStart(const std::string& line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\') ++i;
+        else if (line[i] == '#') return i;
+    }
+    return std::string::npos;
+}
+
 // One line without its comment; false with `why` set when it is malformed.
 bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
     std::istringstream in(line);
@@ -58,8 +116,7 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
             why = "'text' needs the text typed";
             return false;
         }
-        event.text = rest;
-        return true;
+        return unescapeText(rest, event.text, why);
     }
     if (found->args == Args::Key) {
         std::string name;
@@ -101,7 +158,7 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
     std::istringstream lines(text);
     std::string line;
     for (unsigned number = 1; std::getline(lines, line); ++number) {
-        line = line.substr(0, line.find('#'));
+        line = line.substr(0, commentStart(line));
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         ScriptEvent event;
         std::string why;
@@ -130,9 +187,9 @@ std::string formatScriptEvent(const ScriptEvent& event) {
         std::snprintf(text, sizeof text, " %.9g %.9g %d", event.x, event.y, event.touchId);
         line += text;
     } else if ((found->args == Args::Text || found->args == Args::OptionalText) && !event.text.empty()) {
-        // The text is the rest of the line after one space, kept as typed.
+        // The text is the rest of the line after one space, spaces kept.
         line += ' ';
-        line += event.text;
+        line += escapeText(event.text);
     }
     return line;
 }

@@ -1,6 +1,8 @@
 // The input script of the headless and desktop runs, read from a file the
 // way the desktop host reads --script: every event parsed is written back
 // as a line that parses to the same event, and a failure names its line.
+// The input's bytes as typed text (any '#', line end or backslash among
+// them) are written as a line that reads back as typed.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -31,6 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string path = fuzz::ScratchFolder() + "script.txt";
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+    pf::ScriptEvent typed;
+    typed.kind = pf::ScriptEvent::Compose;  // the kind whose text may be empty
+    typed.text.assign(reinterpret_cast<const char*>(data), size);
+    std::vector<pf::ScriptEvent> back;
+    std::string backError;
+    FUZZ_CHECK(pf::parseScript(pf::formatScriptEvent(typed) + "\n", back, backError));
+    FUZZ_CHECK(back.size() == 1 && Same(back[0], typed));
 
     HostFlags flags;
     flags.scriptFile = path;

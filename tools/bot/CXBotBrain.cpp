@@ -38,6 +38,7 @@ std::vector<pf::ScriptEvent> CXBotBrain::Decide(const XBotView& view) {
     }
     if (!view.battle) {
         m_plan.clear();
+        m_duel = m_givenUp = {};  // the next battle's enemies are new
         Hold(false, false, false, out);
         return out;
     }
@@ -85,7 +86,9 @@ XBotInput CXBotBrain::Play(const XBotView& view) {
         return next;
     }
     if (!hero.onGround()) return InAir(view);
-    if (const XBotEnemyView* foe = StrongFoe(view)) {
+    WatchGivenUp(view);
+    const XBotEnemyView* foe = StrongFoe(view);
+    if (foe && KeepsDuelling(view, *foe)) {
         if (const std::optional<XBotInput> move = Duel(view, *foe)) return *move;
     } else {
         m_bBackingOff = m_bTooClose = false;

@@ -17,10 +17,18 @@
 // safely further on, or stands and waits (its weapon fires by itself, traps
 // and platforms move). An enemy too strong to pass (a boss) it fights:
 // it faces it from as far as its shots reach and walks out of its swings.
+// A duel in which the enemy loses no hit points for kDuelGiveUpSeconds
+// (its shots cannot reach it: a wall, a height, a gap) is given up: the bot
+// goes on as it does past weak enemies, and takes that enemy on again only
+// once it is hurt or kDuelRetrySeconds later.
 // When the stage ends with the continue offer it pays when the gems allow,
 // else it leaves for the shop.
 class CXBotBrain {
 public:
+    static constexpr int kFramesPerSecond = 30;  // the game's clock
+    static constexpr int kDuelGiveUpSeconds = 20;
+    static constexpr int kDuelRetrySeconds = 60;
+
     // The events to deliver before the coming frame.
     std::vector<pf::ScriptEvent> Decide(const XBotView& view);
 
@@ -31,11 +39,25 @@ private:
         bool good = false;              // lands safely further on (or reaches the goal)
     };
 
+    // An enemy followed from frame to frame: the same kind near where it was last seen.
+    struct XFoeMark {
+        bool set = false;
+        int id = 0;
+        float x = 0, hp = 0;  // centre and hit points when last seen
+        int frame = 0;        // duelled: when it last lost hit points; given up: when
+    };
+
     XBotInput Play(const XBotView& view);
     XBotInput OnGround(const XBotView& view);
     XBotInput InAir(const XBotView& view);
     // An enemy near enough and strong enough to be fought rather than passed (CXBotDuel.cpp).
     const XBotEnemyView* StrongFoe(const XBotView& view) const;
+    // The view's enemy that `mark` follows, or none.
+    const XBotEnemyView* Find(const XBotView& view, const XFoeMark& mark) const;
+    // Forgets the enemy given up once it is hurt or the retry time passed.
+    void WatchGivenUp(const XBotView& view);
+    // False once the duel against `foe` has gone on too long without hurting it.
+    bool KeepsDuelling(const XBotView& view, const XBotEnemyView& foe);
     void WatchWeapon(const XBotView& view);
     // Its move against that enemy, or none when walking on is the move.
     std::optional<XBotInput> Duel(const XBotView& view, const XBotEnemyView& foe);
@@ -57,4 +79,6 @@ private:
     int m_nReachFrame = 0;          // when that reach was seen
     bool m_bBackingOff = false;     // walking out of a strong enemy's swing
     bool m_bTooClose = false;       // walking away to a safe distance from it
+    XFoeMark m_duel;                // the enemy being fought
+    XFoeMark m_givenUp;             // the enemy passed by instead
 };

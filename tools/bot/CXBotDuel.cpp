@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Log.h"
+
 // Fighting an enemy too strong to jump past: it is faced and shot from as
 // far as the weapon reaches, backed away from while it swings, and
-// approached again once the swing is over.
+// approached again once the swing is over. A duel that hurts the enemy
+// no more is given up.
 
 namespace {
 
@@ -21,16 +24,66 @@ constexpr int kReachMemory = 40;           // frames a weapon reach seen stays b
 constexpr float kDefaultReach = 120.0f;    // before any shot was seen
 constexpr int kFirstAttackMotion = 10, kLastAttackMotion = 12;
 constexpr int kHurtMotionFirst = 7, kHurtMotionLast = 8;
+constexpr float kFollowCells = 3.0f;       // an enemy seen again this near where it was is the same one
+constexpr int kGiveUpFrames = CXBotBrain::kDuelGiveUpSeconds * CXBotBrain::kFramesPerSecond;
+constexpr int kRetryFrames = CXBotBrain::kDuelRetrySeconds * CXBotBrain::kFramesPerSecond;
+
+float CentreX(const XBotEnemyView& e) {
+    return e.rect.left + e.rect.width / 2;
+}
 
 }  // namespace
 
+const XBotEnemyView* CXBotBrain::Find(const XBotView& view, const XFoeMark& mark) const {
+    if (!mark.set) return nullptr;
+    const XBotEnemyView* best = nullptr;
+    float bestDistance = kFollowCells * view.tile;
+    for (const XBotEnemyView& e : view.enemies) {
+        const float d = std::fabs(CentreX(e) - mark.x);
+        if (e.id != mark.id || d > bestDistance) continue;
+        best = &e;
+        bestDistance = d;
+    }
+    return best;
+}
+
+void CXBotBrain::WatchGivenUp(const XBotView& view) {
+    if (!m_givenUp.set) return;
+    if (view.frame - m_givenUp.frame >= kRetryFrames) {
+        m_givenUp = {};
+        return;
+    }
+    const XBotEnemyView* foe = Find(view, m_givenUp);
+    if (!foe) return;
+    if (foe->hp < m_givenUp.hp) {
+        m_givenUp = {};  // the weapon reaches it after all
+        return;
+    }
+    m_givenUp.x = CentreX(*foe);
+    m_givenUp.hp = foe->hp;
+}
+
+bool CXBotBrain::KeepsDuelling(const XBotView& view, const XBotEnemyView& foe) {
+    if (Find(view, m_duel) != &foe) m_duel = {true, foe.id, CentreX(foe), foe.hp, view.frame};
+    if (foe.hp < m_duel.hp) m_duel.frame = view.frame;
+    m_duel.x = CentreX(foe);
+    m_duel.hp = foe.hp;
+    if (view.frame - m_duel.frame < kGiveUpFrames) return true;
+    pf::log("bot: enemy %d not hurt for %d s at frame %d; the bot goes on past it", foe.id, kDuelGiveUpSeconds,
+            view.frame);
+    m_givenUp = m_duel;
+    m_givenUp.frame = view.frame;
+    m_duel = {};
+    return false;
+}
+
 const XBotEnemyView* CXBotBrain::StrongFoe(const XBotView& view) const {
+    const XBotEnemyView* passed = Find(view, m_givenUp);
     const XBotEnemyView* best = nullptr;
     float bestDistance = 0;
     for (const XBotEnemyView& e : view.enemies) {
-        if (e.hp < kStrongHp) continue;
-        const float x = e.rect.left + e.rect.width / 2;
-        const float d = std::fabs(x - view.hero.x);
+        if (e.hp < kStrongHp || &e == passed) continue;
+        const float d = std::fabs(CentreX(e) - view.hero.x);
         if (d > kDuelCells * view.tile + e.rect.width / 2) continue;
         if (e.rect.bottom() < view.hero.y - kDuelRowsAbove * view.tile || e.rect.top > view.hero.y) continue;
         if (!best || d < bestDistance) {
@@ -58,7 +111,7 @@ void CXBotBrain::WatchWeapon(const XBotView& view) {
 
 std::optional<XBotInput> CXBotBrain::Duel(const XBotView& view, const XBotEnemyView& foe) {
     const XBotHeroView& hero = view.hero;
-    const float foeX = foe.rect.left + foe.rect.width / 2;
+    const float foeX = CentreX(foe);
     const bool foeRight = foeX > hero.x;
     const float d = std::fabs(foeX - hero.x);
     const XBotInput toward{!foeRight, foeRight, false}, away{foeRight, !foeRight, false};

@@ -154,7 +154,7 @@ void FillObjects(XBotView& view, const CXObjManager& objects, const CXObj* hero)
     for (const CXObj* obj : objects.m_listXObj[CXObjManager::ID_LIST_ENEMY]) {
         const auto* enemy = dynamic_cast<const CXPlayer*>(obj);
         if (!Live(enemy) || !enemy->m_bVisible || !enemy->m_bCollide || enemy->m_fHP <= 0) continue;
-        XBotEnemyView seen{RectOf(*enemy), enemy->m_fHP};
+        XBotEnemyView seen{RectOf(*enemy), enemy->m_fHP, enemy->m_iID};
         seen.motion = enemy->m_XRenderDESC.m_iSprite;
         seen.facingLeft = enemy->m_XRenderDESC.m_iFlip != 0;
         FillReach(seen, *enemy);

@@ -50,6 +50,7 @@ struct XBotBoxView {
 struct XBotEnemyView {
     XBotRect rect;
     float hp = 0;
+    int id = 0;  // object id: the kind of enemy
     int motion = 0;
     bool facingLeft = false;
     float trigger = 0;  // the farthest distance from the hero at which one of its attacks may start
