@@ -2,10 +2,12 @@
 // to a battle, into the battle view again (as the next stage does) and back
 // to the shop, once with the texture cache keeping the images the
 // next view loads again and once deleting every texture at each change.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <map>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ namespace {
 
 constexpr unsigned kSettleTicks = 3;  // a view's frames before its picture is taken and it is left
 constexpr int kWidth = 320, kHeight = 180;
+constexpr unsigned kDecodeThreads = 4;
 
 struct XPlay {
     std::vector<std::vector<unsigned char>> pictures;  // one per view, in order
@@ -36,7 +39,8 @@ XPlay Play(bool keep) {
     constexpr size_t kViews = std::size(order);
     XPlay play;
     play.decoded.resize(kViews);
-    size_t at = 0;
+    std::atomic<size_t> at = 0;  // the view, read by the decode threads
+    std::mutex decodedMutex;
     pftest::TempDir saves;
     pf::RunOptions options;
     options.dataDir = RUMBOLAX_TEST_DATA_DIR;
@@ -45,28 +49,34 @@ XPlay Play(bool keep) {
     options.frameWidth = kWidth;
     options.frameHeight = kHeight;
     options.maxFrames = 200;
-    // Decoding on the frame thread, noted by file and view.
+    // Every decode noted by file and view.
     options.configure = [&](pf::Services& services) {
+        IMG_Init(IMG_INIT_PNG);  // before the first worker decodes, as the engine's own cache does
         auto cache = std::make_unique<pf::GlTextureCache>(
-            *services.files, [&](const std::vector<unsigned char>& bytes, const std::string& what, pf::Bitmap& out) {
-                play.decoded[at].insert(what);
+            *services.files,
+            [&](const std::vector<unsigned char>& bytes, const std::string& what, pf::Bitmap& out) {
+                {
+                    std::lock_guard<std::mutex> lock(decodedMutex);
+                    play.decoded[at].insert(what);
+                }
                 return pf::GlTextureCache::decode(bytes, what, out);
-            });
+            },
+            kDecodeThreads);
         cache->setKeepImages(keep);
         services.textures = std::move(cache);
     };
     options.afterFrame = [&](unsigned) {
         CXViewEntry* view = CXRenderEngine::m_pView;
-        if (!view || view->m_iViewID != order[at] || view->m_bChangeView || view->m_iState != CXViewEntry::ID_STATE_RUNNING ||
-            view->m_nTick < kSettleTicks)
+        if (!view || view->m_iViewID != order[at] || view->m_bChangeView ||
+            view->m_iState != CXViewEntry::ID_STATE_RUNNING || view->m_nTick < kSettleTicks)
             return;
         play.pictures.emplace_back();
         EXPECT_TRUE(pf::readFramebuffer(kWidth, kHeight, play.pictures.back()));
-        if (++at == kViews) {
-            at = kViews - 1;
+        if (at + 1 == kViews) {
             pf::Director::get().end();
             return;
         }
+        ++at;
         view->m_iViewID = order[at];
         view->m_bChangeView = 1;
     };

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/Services.h"
 #include "platform/services/ImageDecodePool.h"
@@ -31,6 +32,9 @@ public:
     // one calling into a virtual machine is): it decodes on that thread only
     // and prefetching does nothing.
     GlTextureCache(FileSystem& files, ImageDecoder decoder);
+    // A decoder that any thread may call, run on worker threads as SDL_image is.
+    GlTextureCache(FileSystem& files, ImageDecoder decoder, unsigned decodeThreads)
+        : GlTextureCache(files, std::move(decoder), decodeThreads, true) {}
     ~GlTextureCache() override;
     GlTextureCache(const GlTextureCache&) = delete;
     GlTextureCache& operator=(const GlTextureCache&) = delete;
