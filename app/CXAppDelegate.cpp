@@ -26,6 +26,9 @@ void CXAppDelegate::applicationDidEnterBackground() {
     director.audio().stopAllEffects();
     director.audio().pauseBackgroundMusic();
     director.stopAnimation();
+    // The phone may take the GL context away while in the background: no
+    // texture set aside for a view change may outlive this context.
+    if (const auto& textures = director.services().textures) textures->dropKeptImages();
 }
 
 void CXAppDelegate::applicationWillEnterForeground() {

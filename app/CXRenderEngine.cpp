@@ -5,6 +5,7 @@
 #include "app/CXViewShop.h"
 #include "app/CXViewTitle.h"
 #include "host/CXGameInBuy.h"
+#include "platform/Director.h"
 #include "platform/Log.h"
 #include "registry/CXDoors.h"
 #include "ui/CXViewBattle.h"
@@ -52,6 +53,9 @@ void CXRenderEngine::NewView(int id) {
         return;
     }
     if (m_pView) {
+        // Images the next view loads again keep their textures; the rest go
+        // once it has loaded (CXViewEntry::OnLoading).
+        if (const auto& textures = pf::Director::get().services().textures) textures->keepRemovedImages();
         m_pView->Release();
         delete m_pView;
         m_pView = nullptr;

@@ -50,7 +50,11 @@ void CXViewEntry::SetViewID(int id, int change) {
 
 void CXViewEntry::OnLoading() {
     OnLoadParams();
-    if (OnLoadTexture() && OnLoadObjects()) m_iState = ID_STATE_RUNNING;
+    if (OnLoadTexture() && OnLoadObjects()) {
+        m_iState = ID_STATE_RUNNING;
+        // The previous view's textures this one did not load again.
+        if (const auto& textures = pf::Director::get().services().textures) textures->dropKeptImages();
+    }
     ++m_nTick;
 }
 

@@ -71,6 +71,9 @@ JNIEXPORT jboolean JNICALL Java_com_torvelsoft_rumbolax_torvel_nativeStart(JNIEn
         return JNI_FALSE;
     }
     if (g_app) {
+        // The surface may come with a new GL context: textures set aside in
+        // the old one are not brought back into it.
+        if (const auto& textures = pf::Director::get().services().textures) textures->forgetKeptImages();
         pf::Director::get().setFrameSize(width, height);
         return JNI_TRUE;
     }

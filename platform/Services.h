@@ -101,7 +101,8 @@ public:
     // thread, so that the addImage calls that follow, in any order, only
     // upload them; what addImage returns and logs stays the same. Files of
     // an earlier prefetch that were never added are dropped. Caches that
-    // decode nothing ahead ignore it.
+    // decode nothing ahead ignore it. Textures set aside over a screen change
+    // (keepRemovedImages) whose file is not in the list are deleted here.
     virtual void prefetch(const std::vector<std::string>& files) { (void)files; }
     // A texture from pixels under a key of the caller's choosing, uploaded
     // as given. A key already in use keeps its Texture, with the new pixels.
@@ -116,6 +117,16 @@ public:
     }
     virtual void removeTexture(Texture* texture) = 0;
     virtual void removeAll() = 0;
+    // A screen change: from keepRemovedImages() on, removeTexture() only sets
+    // a packaged image's texture aside, and the next addImage() of the same
+    // unchanged file takes it back (the same Texture) instead of reading,
+    // decoding and uploading it again. dropKeptImages() deletes what was not
+    // taken back and ends the change; the GL context must be the one the
+    // textures were made in. forgetKeptImages() is for a context that is
+    // gone: it makes no GL call. Caches that keep nothing ignore all three.
+    virtual void keepRemovedImages() {}
+    virtual void dropKeptImages() {}
+    virtual void forgetKeptImages() {}
 };
 
 struct HttpResponse {

@@ -1,15 +1,19 @@
 // Images decoded ahead of their upload: the texture cache's decode threads
-// and the pool behind them, the pixel conversion and premultiplication, and
-// the log lines of work done on other threads.
+// and the pool behind them, the pixel conversion and premultiplication, the
+// log lines of work done on other threads, and the textures a screen change
+// keeps for the next screen.
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/GlHandOver.h"
 #include "platform/HeadlessGL.h"
 #include "platform/Log.h"
 #include "platform/services/DirFileSystem.h"
@@ -243,6 +247,171 @@ TEST(ImageDecoding, LinesLoggedUnderACaptureStayWithItAndOtherThreadsLogAsUsual)
     EXPECT_EQ(kept, (std::vector<std::string>{"on the worker 1", "on the worker 2"}));
     pf::logLines(kept);
     EXPECT_EQ(sink.lines, (std::vector<std::string>{"on the test", "on the worker 1", "on the worker 2"}));
+}
+
+// A screen change: the files of the old screen that the new one loads again
+// come back as the very same textures, and everything the new screen sees
+// (pixels, sizes, log lines) is what a cache that never saw them would give.
+TEST(TextureKeeping, AScreenChangeTakesBackUnchangedFilesAndLoadsTheRestAsAFirstLoadWould) {
+    pf::HeadlessGL gl(8, 8);
+    ASSERT_TRUE(gl.ok());
+    pftest::TempDir dir;
+    savePng(dir.file("same.png"), plain(5, 3, 10));
+    savePng(dir.file("changed.png"), plain(6, 2, 30));
+    savePng(dir.file("gone.png"), plain(3, 3, 50));
+    savePng(dir.file("unwanted.png"), plain(4, 4, 70));
+    dir.write("broken.png", "not a png at all");
+    pf::DirFileSystem files(dir.path(), dir.file("save"));
+    for (unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        pf::GlTextureCache cache(files, threads);
+        const std::vector<std::string> first = {"same.png", "changed.png", "gone.png", "unwanted.png", "broken.png",
+                                                "missing.png"};
+        cache.prefetch(first);
+        std::vector<pf::Texture*> loaded;
+        for (const std::string& file : first) loaded.push_back(cache.addImage(file));
+        pf::Texture* same = loaded[0];
+        ASSERT_NE(same, nullptr);
+        const std::vector<unsigned char> samePixels = pftest::readTexture(*same);
+        const auto sameOpacity = same->opacity;
+        const unsigned unwantedName = loaded[3]->name;
+
+        cache.keepRemovedImages();
+        for (pf::Texture* t : loaded) cache.removeTexture(t);
+        EXPECT_EQ(cache.size(), 0u);
+        EXPECT_EQ(cache.keptCount(), 4u);
+        // Between the two screens: one file gets other pixels of the same size, one goes.
+        savePng(dir.file("changed.png"), plain(6, 2, 90));
+        std::filesystem::remove(dir.file("gone.png"));
+
+        const std::vector<std::string> second = {"broken.png", "same.png", "changed.png", "gone.png", "missing.png"};
+        const size_t decodedBefore = cache.decodedImages();
+        cache.prefetch(second);
+        EXPECT_EQ(cache.keptCount(), 3u);  // not asked for: gone before the new uploads
+        EXPECT_FALSE(glIsTexture(unwantedName));
+        const Loads loads = loadAll(cache, second);
+        cache.dropKeptImages();
+        Loads fresh;
+        {
+            pf::GlTextureCache never(files, threads);
+            fresh = loadAll(never, second);
+        }
+        EXPECT_EQ(loads, fresh);
+        EXPECT_EQ(fresh.log.size(), 3u);  // the damaged, the removed and the missing file
+
+        pf::Texture* again = cache.addImage("same.png");
+        EXPECT_EQ(again, same);
+        EXPECT_EQ(again->opacity, sameOpacity);
+        EXPECT_EQ(pftest::readTexture(*again), samePixels);
+        EXPECT_EQ(cache.decodedImages() - decodedBefore, 1u);  // the changed file only
+        EXPECT_EQ(cache.takenBackImages(), 1u);
+        EXPECT_EQ(cache.keptCount(), 0u);
+        EXPECT_EQ(cache.pixelBytes(), (5u * 3 + 6u * 2) * 4);  // same and changed, nothing left over
+        savePng(dir.file("gone.png"), plain(3, 3, 50));
+        savePng(dir.file("changed.png"), plain(6, 2, 30));
+    }
+}
+
+// What must never come back: textures removed outside a screen change, the
+// caller's own pixels, textures after keeping was turned off, and textures
+// of a context that is gone. Deletions hand the GL over first.
+TEST(TextureKeeping, NothingElseIsKeptAndKeptTexturesAreHandedOverBeforeTheyGo) {
+    pf::HeadlessGL gl(8, 8);
+    ASSERT_TRUE(gl.ok());
+    pftest::TempDir dir;
+    savePng(dir.file("a.png"), plain(4, 2, 40));
+    std::vector<unsigned char> png;
+    pf::DirFileSystem files(dir.path(), dir.file("save"));
+    ASSERT_TRUE(files.readFile("a.png", png));
+    const pf::Bitmap own{2, 2, std::vector<unsigned char>(16, 200)};
+
+    // How the texture is removed, and whether a.png is then read and decoded again.
+    struct Case {
+        const char* what;
+        std::function<void(pf::GlTextureCache&, pf::Texture*)> remove;
+        bool decodedAgain;
+    };
+    const Case cases[] = {
+        {"a screen change", [](pf::GlTextureCache& c, pf::Texture* t) { c.keepRemovedImages(); c.removeTexture(t); },
+         false},
+        {"no screen change", [](pf::GlTextureCache& c, pf::Texture* t) { c.removeTexture(t); }, true},
+        {"keeping off", [](pf::GlTextureCache& c, pf::Texture* t) {
+             c.setKeepImages(false);
+             c.keepRemovedImages();
+             c.removeTexture(t);
+         }, true},
+        {"a screen change that ended", [](pf::GlTextureCache& c, pf::Texture* t) {
+             c.keepRemovedImages();
+             c.removeTexture(t);
+             c.dropKeptImages();
+         }, true},
+        {"the caller's pixels under the file's name", [&](pf::GlTextureCache& c, pf::Texture* t) {
+             c.keepRemovedImages();
+             c.removeTexture(t);
+             c.removeTexture(c.addBitmap("a.png", own));
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pf::GlTextureCache cache(files, 1);
+        pf::Texture* a = cache.addImage("a.png");
+        ASSERT_NE(a, nullptr);
+        const std::vector<unsigned char> pixels = pftest::readTexture(*a);
+        c.remove(cache, a);
+        const size_t decoded = cache.decodedImages();
+        pf::Texture* back = cache.addImage("a.png");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(cache.decodedImages() - decoded, c.decodedAgain ? 1u : 0u);
+        EXPECT_EQ(pftest::readTexture(*back), pixels);
+        cache.dropKeptImages();
+    }
+
+    // The caller's own pixels are never set aside.
+    {
+        pf::GlTextureCache cache(files, 1);
+        cache.keepRemovedImages();
+        cache.removeTexture(cache.addBitmap("own", own));
+        cache.removeTexture(cache.addImageData("download.png", png));
+        EXPECT_EQ(cache.keptCount(), 0u);
+        EXPECT_EQ(cache.pixelBytes(), 0u);
+    }
+
+    // A lost context: its names are left alone (the numbers may be the new
+    // context's), and the file is decoded anew.
+    {
+        pf::GlTextureCache cache(files, 1);
+        pf::Texture* a = cache.addImage("a.png");
+        const GLuint name = a->name;
+        cache.keepRemovedImages();
+        cache.removeTexture(a);
+        cache.forgetKeptImages();
+        EXPECT_EQ(cache.keptCount(), 0u);
+        EXPECT_TRUE(glIsTexture(name));
+        glDeleteTextures(1, &name);
+        const size_t decoded = cache.decodedImages();
+        ASSERT_NE(cache.addImage("a.png"), nullptr);
+        EXPECT_EQ(cache.decodedImages() - decoded, 1u);
+    }
+
+    // Dropped, whether by the end of the change or by the next screen's list:
+    // the hand-over runs while the texture is still there.
+    static GLuint watched = 0;
+    static int handOversWhileAlive = 0;
+    for (bool byList : {false, true}) {
+        SCOPED_TRACE(byList);
+        pf::GlTextureCache cache(files, 1);
+        pf::Texture* a = cache.addImage("a.png");
+        watched = a->name;
+        handOversWhileAlive = 0;
+        cache.keepRemovedImages();
+        cache.removeTexture(a);
+        pf::setGlHandOver([] { handOversWhileAlive += glIsTexture(watched) ? 1 : 0; });
+        if (byList) cache.prefetch({"b.png"});
+        else cache.dropKeptImages();
+        pf::setGlHandOver(nullptr);
+        EXPECT_GE(handOversWhileAlive, 1);
+        EXPECT_FALSE(glIsTexture(watched));
+    }
 }
 
 }  // namespace

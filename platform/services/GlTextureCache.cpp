@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 #include <utility>
 
 #include "platform/GlHandOver.h"
@@ -35,6 +37,14 @@ void premultiply(Bitmap& bitmap) {
     }
 }
 
+size_t hashBytes(const std::vector<unsigned char>& bytes) {
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+size_t textureBytes(const Texture& texture) {
+    return static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
+}
+
 }  // namespace
 
 GlTextureCache::GlTextureCache(FileSystem& files, ImageDecoder decoder)
@@ -57,25 +67,68 @@ void GlTextureCache::decodeFile(const std::string& file, DecodedImage& out) {
     } else if (m_decode(bytes, file, out.bitmap)) {
         premultiply(out.bitmap);
         out.ok = true;
+        out.fileBytes = bytes.size();
+        out.fileHash = hashBytes(bytes);
+        ++m_nDecoded;
+        m_nDecodedBytes += out.bitmap.rgba.size();
     }
     out.log = std::move(capture.lines);
 }
 
 void GlTextureCache::prefetch(const std::vector<std::string>& files) {
+    // The next view's list: what it will not take back goes before its own
+    // textures are uploaded, so that the two views' textures are never all
+    // alive at once.
+    if (!m_kept.empty()) {
+        const std::set<std::string> wanted(files.begin(), files.end());
+        glHandOver();
+        for (auto kept = m_kept.begin(); kept != m_kept.end();) {
+            if (wanted.count(kept->first)) {
+                ++kept;
+                continue;
+            }
+            deleteTexture(*kept->second.texture);
+            kept = m_kept.erase(kept);
+        }
+    }
     if (!m_bWorkers) return;
     m_pool.clear();
     for (const std::string& file : files)
-        if (!m_textures.count(file)) m_pool.queue(file);
+        if (!m_textures.count(file) && !m_kept.count(file)) m_pool.queue(file);
 }
 
 Texture* GlTextureCache::addImage(const std::string& file) {
     auto found = m_textures.find(file);
     if (found != m_textures.end()) return found->second.get();
+    if (Texture* kept = takeBack(file)) return kept;
     DecodedImage image;
     if (!m_pool.take(file, image)) decodeFile(file, image);
     logLines(image.log);
     if (!image.ok) return nullptr;
-    return upload(file, image.bitmap, true);
+    Texture* texture = upload(file, image.bitmap, true);
+    if (texture) m_stamps[file] = {image.fileBytes, image.fileHash};
+    return texture;
+}
+
+Texture* GlTextureCache::takeBack(const std::string& file) {
+    auto kept = m_kept.find(file);
+    if (kept == m_kept.end()) return nullptr;
+    XKept entry = std::move(kept->second);
+    m_kept.erase(kept);
+    // Reading is a small part of a load; the bytes tell a file replaced
+    // since (a new version, a damaged copy) from the one on the texture.
+    std::vector<unsigned char> bytes;
+    if (!m_files.readFile(file, bytes) || XFileStamp{bytes.size(), hashBytes(bytes)} != entry.stamp) {
+        // Loaded as if never seen, with that load's log lines.
+        glHandOver();
+        deleteTexture(*entry.texture);
+        return nullptr;
+    }
+    ++m_nTakenBack;
+    Texture* texture = entry.texture.get();
+    m_stamps[file] = entry.stamp;
+    m_textures.emplace(file, std::move(entry.texture));
+    return texture;
 }
 
 Texture* GlTextureCache::addImageData(const std::string& key, const std::vector<unsigned char>& bytes) {
@@ -97,10 +150,18 @@ Texture* GlTextureCache::addBitmap(const std::string& key, const Bitmap& bitmap)
 
 Texture* GlTextureCache::upload(const std::string& key, const Bitmap& bitmap, bool premultiplied) {
     glHandOver();  // queued quads may use this texture name's old pixels
+    // A caller's own pixels under a file's key: the set-aside picture of that
+    // file must not come back over them.
+    if (auto kept = m_kept.find(key); kept != m_kept.end()) {
+        deleteTexture(*kept->second.texture);
+        m_kept.erase(kept);
+    }
+    m_stamps.erase(key);
     // Drop errors left by earlier GL calls so they are not blamed on this upload.
     for (int i = 0; i < kStaleErrorsMax && glGetError() != GL_NO_ERROR; ++i) {
     }
     std::unique_ptr<Texture>& slot = m_textures[key];
+    const size_t oldBytes = slot ? textureBytes(*slot) : 0;
     if (!slot) {
         slot = std::make_unique<Texture>();
         slot->key = key;
@@ -124,11 +185,14 @@ Texture* GlTextureCache::upload(const std::string& key, const Bitmap& bitmap, bo
             GLuint name = slot->name;
             glDeleteTextures(1, &name);
         }
+        m_nPixelBytes -= oldBytes;
         m_textures.erase(key);
         return nullptr;
     }
     slot->width = bitmap.width;
     slot->height = bitmap.height;
+    m_nPixelBytes = m_nPixelBytes - oldBytes + textureBytes(*slot);
+    m_nPixelBytesPeak = std::max(m_nPixelBytesPeak, m_nPixelBytes);
     slot->premultiplied = premultiplied;
     slot->opacity = TexelOpacity::Scan(bitmap.rgba, bitmap.width, bitmap.height);
     return slot.get();
@@ -139,20 +203,57 @@ void GlTextureCache::removeTexture(Texture* texture) {
     auto found = std::find_if(m_textures.begin(), m_textures.end(),
                               [texture](const auto& entry) { return entry.second.get() == texture; });
     if (found == m_textures.end()) return;
+    auto stamp = m_stamps.find(found->first);
+    if (stamp != m_stamps.end()) {
+        if (m_bKeeping) {
+            m_kept[found->first] = XKept{std::move(found->second), stamp->second};
+            m_stamps.erase(stamp);
+            m_textures.erase(found);
+            return;
+        }
+        m_stamps.erase(stamp);
+    }
     glHandOver();
-    GLuint name = found->second->name;
-    glDeleteTextures(1, &name);
+    deleteTexture(*found->second);
     m_textures.erase(found);
+}
+
+void GlTextureCache::deleteTexture(const Texture& texture) {
+    GLuint name = texture.name;
+    glDeleteTextures(1, &name);
+    m_nPixelBytes -= textureBytes(texture);
+}
+
+void GlTextureCache::keepRemovedImages() { m_bKeeping = m_bKeepImages; }
+
+void GlTextureCache::dropKeptImages() {
+    m_bKeeping = false;
+    if (m_kept.empty()) return;
+    glHandOver();
+    for (const auto& [file, kept] : m_kept) deleteTexture(*kept.texture);
+    m_kept.clear();
+}
+
+void GlTextureCache::forgetKeptImages() {
+    m_bKeeping = false;
+    // The names died with their context; deleting them now could hit the
+    // new context's textures of the same numbers.
+    for (const auto& [file, kept] : m_kept) m_nPixelBytes -= textureBytes(*kept.texture);
+    m_kept.clear();
+}
+
+void GlTextureCache::setKeepImages(bool keep) {
+    m_bKeepImages = keep;
+    if (!keep) dropKeptImages();
 }
 
 void GlTextureCache::removeAll() {
     m_pool.clear();
+    dropKeptImages();
     if (!m_textures.empty()) glHandOver();
-    for (auto& [key, texture] : m_textures) {
-        GLuint name = texture->name;
-        glDeleteTextures(1, &name);
-    }
+    for (auto& [key, texture] : m_textures) deleteTexture(*texture);
     m_textures.clear();
+    m_stamps.clear();
 }
 
 }  // namespace pf

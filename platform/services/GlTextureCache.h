@@ -1,9 +1,12 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/Services.h"
 #include "platform/services/ImageDecodePool.h"
@@ -29,6 +32,9 @@ public:
     // one calling into a virtual machine is): it decodes on that thread only
     // and prefetching does nothing.
     GlTextureCache(FileSystem& files, ImageDecoder decoder);
+    // A decoder that any thread may call, run on worker threads as SDL_image is.
+    GlTextureCache(FileSystem& files, ImageDecoder decoder, unsigned decodeThreads)
+        : GlTextureCache(files, std::move(decoder), decodeThreads, true) {}
     ~GlTextureCache() override;
     GlTextureCache(const GlTextureCache&) = delete;
     GlTextureCache& operator=(const GlTextureCache&) = delete;
@@ -39,8 +45,27 @@ public:
     Texture* addImageData(const std::string& key, const std::vector<unsigned char>& bytes) override;
     void removeTexture(Texture* texture) override;
     void removeAll() override;
+    // Only textures of addImage are set aside, never those of addBitmap or
+    // addImageData (their pixels come from the caller and may differ on the
+    // next call), and a file is taken back only when its bytes read the same.
+    void keepRemovedImages() override;
+    void dropKeptImages() override;
+    void forgetKeptImages() override;
+    // On by default; off, every removed texture is deleted at once.
+    void setKeepImages(bool keep);
 
     size_t size() const { return m_textures.size(); }
+    size_t keptCount() const { return m_kept.size(); }
+    // Images read and decoded since the cache was made, and the bytes of their pixels.
+    size_t decodedImages() const { return m_nDecoded.load(); }
+    size_t decodedPixelBytes() const { return m_nDecodedBytes.load(); }
+    // Set-aside textures handed out again instead of a new decode.
+    size_t takenBackImages() const { return m_nTakenBack; }
+    // Pixel bytes (width x height x 4) of every GL texture alive, kept ones included.
+    size_t pixelBytes() const { return m_nPixelBytes; }
+    // The most pixelBytes() was since the cache was made or the last reset.
+    size_t pixelBytesPeak() const { return m_nPixelBytesPeak; }
+    void resetPixelBytesPeak() { m_nPixelBytesPeak = m_nPixelBytes; }
 
     // The SDL_image decoder.
     static bool decode(const std::vector<unsigned char>& bytes, const std::string& what, Bitmap& out);
@@ -50,13 +75,36 @@ public:
     unsigned decodeThreads() const { return m_pool.threads(); }
 
 private:
+    // What a file's bytes were when its texture was made.
+    struct XFileStamp {
+        size_t bytes = 0;
+        size_t hash = 0;
+        bool operator==(const XFileStamp&) const = default;
+    };
+    struct XKept {
+        std::unique_ptr<Texture> texture;
+        XFileStamp stamp;
+    };
+
     GlTextureCache(FileSystem& files, ImageDecoder decoder, unsigned decodeThreads, bool workers);
     Texture* upload(const std::string& key, const Bitmap& bitmap, bool premultiplied);
+    Texture* takeBack(const std::string& file);
+    // glHandOver() must have been called.
+    void deleteTexture(const Texture& texture);
 
     FileSystem& m_files;
     ImageDecoder m_decode;
     bool m_bWorkers = false;  // the decoder may run on the pool's threads
+    bool m_bKeepImages = true;
+    bool m_bKeeping = false;  // between keepRemovedImages and dropKeptImages
     std::map<std::string, std::unique_ptr<Texture>> m_textures;
+    std::map<std::string, XFileStamp> m_stamps;  // live textures of addImage, by file
+    std::map<std::string, XKept> m_kept;          // set aside, by file
+    std::atomic<size_t> m_nDecoded{0};
+    std::atomic<size_t> m_nDecodedBytes{0};
+    size_t m_nTakenBack = 0;
+    size_t m_nPixelBytes = 0;
+    size_t m_nPixelBytesPeak = 0;
     ImageDecodePool m_pool;  // last: its workers stop before the rest goes
 };
 

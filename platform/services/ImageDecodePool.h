@@ -21,6 +21,8 @@ struct DecodedImage {
     bool ok = false;
     Bitmap bitmap;
     std::vector<std::string> log;
+    size_t fileBytes = 0;  // the file as read, to tell a later read of it
+    size_t fileHash = 0;   // whether it changed
 };
 
 // Reads and decodes one packaged image; called on the worker threads.

@@ -20,6 +20,7 @@
 #include "desktop/HostApp.h"
 #include "platform/Backend.h"
 #include "platform/Log.h"
+#include "platform/services/GlTextureCache.h"
 #include "bench_heap.h"
 
 namespace {
@@ -53,8 +54,23 @@ public:
         m_live = 0;
         m_inner->removeAll();
     }
+    // Textures set aside over a view change stay alive until dropped: the
+    // engine's GL cache counts those itself.
+    void keepRemovedImages() override { m_inner->keepRemovedImages(); }
+    void dropKeptImages() override {
+        NoteKept();
+        m_inner->dropKeptImages();
+    }
+    void forgetKeptImages() override {
+        NoteKept();
+        m_inner->forgetKeptImages();
+    }
 
 private:
+    void NoteKept() {
+        if (const auto* gl = dynamic_cast<const pf::GlTextureCache*>(m_inner.get()))
+            peak = std::max(peak, static_cast<long long>(gl->pixelBytesPeak()));
+    }
     pf::Texture* Note(pf::Texture* t) {
         if (!t) return t;
         const long long bytes = 4LL * t->width * t->height;

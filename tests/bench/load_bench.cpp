@@ -45,6 +45,9 @@ public:
     pf::Texture* addBitmap(const std::string& key, const pf::Bitmap& b) override { return m_gl.addBitmap(key, b); }
     void removeTexture(pf::Texture* t) override { m_gl.removeTexture(t); }
     void removeAll() override { m_gl.removeAll(); }
+    void keepRemovedImages() override { m_gl.keepRemovedImages(); }
+    void dropKeptImages() override { m_gl.dropKeptImages(); }
+    void forgetKeptImages() override { m_gl.forgetKeptImages(); }
 
 private:
     pf::GlTextureCache m_gl;
