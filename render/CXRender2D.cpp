@@ -180,7 +180,21 @@ XQuadRows quadRows(const pf::Texture& texture, const XRenderVertex (&s)[4]) {
     const float yB = s[0].y * ky, yT = s[2].y * ky;  // frame rows
     if (!upright(s) || !(std::fabs(yT - yB) >= kBandQuadRowsMin) || !(std::fabs(yT - yB) < 1.0e5f)) return rows;
     const float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
-    const float u0 = std::min(s[0].u, s[1].u) * tw, u1 = std::max(s[0].u, s[1].u) * tw;
+    // Only the texel columns the frame (and the clip) shows: a wide layer
+    // scrolled half out of view is judged by what is seen of it.
+    const pf::Director& director = pf::Director::get();
+    const float kx = static_cast<float>(director.frameWidth()) / CXRenderDevice::m_vScreenSize.x;
+    const float xA = s[0].x * kx, xB = s[1].x * kx;  // bottom-left and bottom-right corners
+    if (!(std::fabs(xB - xA) > 0.0f && std::fabs(xA) < 1.0e6f && std::fabs(xB) < 1.0e6f)) return rows;
+    const XClipBox& clip = CXRenderPipeline::Clip();
+    float seenL = std::max(std::min(xA, xB), 0.0f), seenR = std::min(std::max(xA, xB), static_cast<float>(director.frameWidth()));
+    if (clip.m_bEnabled) {
+        seenL = std::max(seenL, static_cast<float>(clip.m_iX));
+        seenR = std::min(seenR, static_cast<float>(clip.m_iX + clip.m_iWidth));
+    }
+    if (!(seenL < seenR)) return rows;
+    auto texelColumn = [&](float x) { return (s[0].u + (x - xA) * (s[1].u - s[0].u) / (xB - xA)) * tw; };
+    const float u0 = std::min(texelColumn(seenL), texelColumn(seenR)), u1 = std::max(texelColumn(seenL), texelColumn(seenR));
     if (!(u0 > -1.0e6f && u1 < 1.0e6f)) return rows;
     const int x0 = static_cast<int>(std::floor(u0 - kTexelReach)), x1 = static_cast<int>(std::ceil(u1 + kTexelReach));
     const float vB = s[0].v * th, vT = s[2].v * th;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "render/CXRenderDevice.h"
 
@@ -80,24 +82,37 @@ void cover(std::vector<XPixelRect>& covered, XPixelRect r) {
     covered.push_back(r);
 }
 
-// `extent` narrowed by the covered rectangles that span its whole width and
-// reach its top or bottom rows; empty when they cover it all.
-XPixelRect visibleRows(XPixelRect extent, const std::vector<XPixelRect>& covered) {
-    for (bool narrowed = true; narrowed && !extent.Empty();) {
-        narrowed = false;
-        for (const XPixelRect& c : covered) {
-            if (c.x0 > extent.x0 || c.x1 < extent.x1) continue;
-            if (c.y0 <= extent.y0 && c.y1 > extent.y0) {
-                extent.y0 = c.y1;
-                narrowed = true;
-            }
-            if (c.y1 >= extent.y1 && c.y0 < extent.y1) {
-                extent.y1 = c.y0;
-                narrowed = true;
-            }
-            if (extent.Empty()) break;
-        }
+// Whether the covered rectangles together cover columns [x0, x1) of every
+// row in [y0, y1).
+bool coversSlab(const std::vector<XPixelRect>& covered, int x0, int x1, int y0, int y1) {
+    std::vector<std::pair<int, int>> spans;
+    for (const XPixelRect& c : covered)
+        if (c.y0 <= y0 && c.y1 >= y1 && c.x1 > x0 && c.x0 < x1) spans.emplace_back(c.x0, c.x1);
+    std::sort(spans.begin(), spans.end());
+    int reach = x0;
+    for (const auto& [from, to] : spans) {
+        if (from > reach) break;
+        reach = std::max(reach, to);
     }
+    return reach >= x1;
+}
+
+// `extent` narrowed by the rows at its bottom and top that the covered
+// rectangles together cover across its whole width (side by side ones of
+// different heights included); empty when they cover it all.
+XPixelRect visibleRows(XPixelRect extent, const std::vector<XPixelRect>& covered) {
+    // Rows where the union can change: slabs between them are covered or not as a whole.
+    std::vector<int> rows = {extent.y0, extent.y1};
+    for (const XPixelRect& c : covered)
+        for (int y : {c.y0, c.y1})
+            if (y > extent.y0 && y < extent.y1) rows.push_back(y);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::size_t low = 0, high = rows.size() - 1;
+    while (low < high && coversSlab(covered, extent.x0, extent.x1, rows[low], rows[low + 1])) ++low;
+    while (high > low && coversSlab(covered, extent.x0, extent.x1, rows[high - 1], rows[high])) --high;
+    extent.y0 = rows[low];
+    extent.y1 = rows[high];
     return extent;
 }
 

@@ -238,6 +238,13 @@ TEST_F(BatchDraw, ScenesDrawTheSamePixelsAsQuadByQuadInFewerCalls) {
              Rect(70, 40, 100, 50, red);
          },
          2, false, 0},
+        {"opaque quads side by side, of different heights, hide the rows they share",
+         [&] {
+             Sprite(glass, 0, 300, 1280, 100);
+             Sprite(opaque, 0, 250, 700, 200);
+             Sprite(opaque, 700, 280, 580, 140);
+         },
+         1, true, 0},
         {"tiles between pixels, side by side and stacked, hide what is under them",
          [&] {
              Sprite(glass, 0, 100, 1280, 200);
