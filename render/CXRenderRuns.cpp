@@ -12,6 +12,10 @@ constexpr std::size_t kVerticesPerQuad = 4;
 constexpr float kFar = 1.0e6f;  // frame pixels; beyond this a quad is not reasoned about
 // Pairs of quads a segment may compare before it is left in its order.
 constexpr std::size_t kPairChecksMax = 1 << 16;
+// Runs a quad may look back past for one it can join, and the quads it may
+// compare with on the way.
+constexpr std::size_t kLookBackRuns = 4;
+constexpr std::size_t kPassedQuadsMax = 256;
 
 // Frame pixels [x0, x1] x [y0, y1] (inclusive) a quad may touch: every pixel
 // whose centre lies within `snap` of its bounds.
@@ -101,16 +105,54 @@ std::vector<XRenderRun> Build(std::vector<XRenderVertex>& vertices, std::vector<
         for (end = first + 1; end < quads.size() && sameSegment(quads[first], quads[end]);) ++end;
         if (mayPartition(vertices, quads, first, end, kx, ky, snap)) partition(vertices, quads, first, end);
     }
-    std::vector<XRenderRun> runs;
+    // Runs as lists of quads first: a quad may join a run a few runs back.
+    struct XGathered {
+        XRenderRun m_XRun;
+        std::vector<std::size_t> m_vQuads;
+        std::vector<XReach> m_vReach;
+    };
+    std::vector<XGathered> gathered;
     for (std::size_t i = 0; i < quads.size(); ++i) {
         const XQueuedQuad& q = quads[i];
-        const XRenderRun own{q.m_iTexture, !q.m_bOverwrites, q.m_bNearest, q.m_bPlain, q.m_XBlend, q.m_XClip,
-                             static_cast<unsigned>(i), 1};
-        if (!runs.empty() && joins(runs.back(), own))
-            ++runs.back().m_nQuads;
-        else
-            runs.push_back(own);
+        const XRenderRun own{q.m_iTexture, !q.m_bOverwrites, q.m_bNearest, q.m_bPlain, q.m_XBlend, q.m_XClip, 0, 1};
+        const XReach r = reach(&vertices[i * kVerticesPerQuad], kx, ky, snap);
+        XGathered* into = nullptr;
+        std::size_t checks = 0;
+        for (std::size_t back = 0; back <= kLookBackRuns && back < gathered.size(); ++back) {
+            XGathered& run = gathered[gathered.size() - 1 - back];
+            if (joins(run.m_XRun, own)) {
+                into = &run;
+                break;
+            }
+            // Going further back passes this run's quads: only if the quad shares no pixel with them.
+            checks += run.m_vReach.size();
+            if (checks > kPassedQuadsMax ||
+                std::any_of(run.m_vReach.begin(), run.m_vReach.end(), [&r](const XReach& p) { return meet(r, p); }))
+                break;
+        }
+        if (!into) into = &gathered.emplace_back(XGathered{own, {}, {}});
+        into->m_vQuads.push_back(i);
+        into->m_vReach.push_back(r);
     }
+    // Quads and vertices in run order.
+    std::vector<XRenderVertex> v;
+    std::vector<XQueuedQuad> q;
+    v.reserve(vertices.size());
+    q.reserve(quads.size());
+    std::vector<XRenderRun> runs;
+    runs.reserve(gathered.size());
+    for (XGathered& g : gathered) {
+        g.m_XRun.m_iFirstQuad = static_cast<unsigned>(q.size());
+        g.m_XRun.m_nQuads = static_cast<unsigned>(g.m_vQuads.size());
+        for (std::size_t i : g.m_vQuads) {
+            q.push_back(quads[i]);
+            const auto from = vertices.begin() + static_cast<std::ptrdiff_t>(i * kVerticesPerQuad);
+            v.insert(v.end(), from, from + kVerticesPerQuad);
+        }
+        runs.push_back(g.m_XRun);
+    }
+    vertices.swap(v);
+    quads.swap(q);
     return runs;
 }
 

@@ -25,9 +25,11 @@ struct XQueuedQuad {
 // those that overwrite are moved ahead of the others (their vertices and
 // entries with them), so they go out as one unblended run and the others as
 // one blended run: the order of quads that share no pixel changes no pixel.
-// Elsewhere a quad joins the run before it when it may be drawn as that run
-// is (blended, bilinear, tinted are always right). `kx`, `ky`: frame pixels
-// a design pixel; `snap`: how far GL may move a vertex (CXRenderGL::VertexSnap).
+// Then a quad joins the run before it when it may be drawn as that run is
+// (blended, bilinear, tinted are always right), or one of the few runs
+// before that when it shares no pixel with any quad of the runs it passes
+// (a HUD sheet drawn again after another one). `kx`, `ky`: frame pixels a
+// design pixel; `snap`: how far GL may move a vertex (CXRenderGL::VertexSnap).
 std::vector<XRenderRun> Build(std::vector<XRenderVertex>& vertices, std::vector<XQueuedQuad>& quads, float kx, float ky,
                               float snap);
 

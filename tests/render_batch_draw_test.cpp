@@ -170,9 +170,14 @@ TEST_F(BatchDraw, ScenesDrawTheSamePixelsAsQuadByQuadInFewerCalls) {
              for (int i = 0; i < 20; ++i) Sprite(glass, 10.0f + 30.0f * i, 40, 24, 24);
          },
          1, false, 0},
-        {"textures alternating, a call each",
+        {"textures alternating side by side: a call a texture",
          [&] {
              for (int i = 0; i < 6; ++i) Sprite(i % 2 ? glass : opaque, 10.0f + 30.0f * i, 40, 24, 24);
+         },
+         2, false, 0},
+        {"textures alternating, each over the one before: a call each",
+         [&] {
+             for (int i = 0; i < 6; ++i) Sprite(i % 2 ? glass : opaque, 10.0f + 10.0f * i, 40, 24, 24);
          },
          6, false, 0},
         {"a blend mode or a clip starts a run",
