@@ -47,7 +47,7 @@ const PVRTVec2 kCloseButton(916.0f, 188.0f);
 const PVRTVec2 kGameOverOk(648.0f, 525.0f);
 
 // A touch that begins and ends in this frame: a click (engine y points up).
-void Tap(CXSystemDevice& device, PVRTVec2 at) {
+void TapAt(CXSystemDevice& device, PVRTVec2 at) {
     const PVRTVec2 engine(at.x, 720.0f - at.y);
     device.Set(XTouchControl::ID_TOUCH_BEGAN, engine, engine);
     device.Set(XTouchControl::ID_TOUCH_ENDED, engine, engine);
@@ -118,12 +118,12 @@ protected:
     }
     // A frame with a click at `at`.
     void TapFrame(PVRTVec2 at) {
-        Tap(device(), at);
+        TapAt(device(), at);
         Frame();
     }
     // A paused frame: only the pause menu runs.
     void PausedFrame(PVRTVec2 at) {
-        Tap(device(), at);
+        TapAt(device(), at);
         hud().OnMovePopUpPause();
         hud().OnDrawPopUpPause();
         device().Release();
@@ -407,7 +407,7 @@ TEST_F(HudTest, ThePauseButtonPausesOnlyWhileTheStageRuns) {
         stage().m_bZoneEnd = c.zoneEnd;
         stage().m_nResultDelay = 1000;  // no end step in the way
         hud().m_XControlState.m_XButton[XControlState::ID_BUTTON_LEFT].m_bPress = 1;
-        Tap(device(), kPauseButton);
+        TapAt(device(), kPauseButton);
         hud().OnTransform();
         EXPECT_EQ(hud().m_bPause, c.paused);
         EXPECT_EQ(m_audio->musicPaused(), c.paused == 1);
@@ -553,7 +553,7 @@ struct Battle {
     static int WorldTick() {
         return Systems().m_pXObjManager->m_listXObj[CXObjManager::ID_LIST_BACKGND].front()->m_nCurTick;
     }
-    static void Click(PVRTVec2 at) { Tap(*Systems().m_pXSystemDevice, at); }
+    static void Click(PVRTVec2 at) { TapAt(*Systems().m_pXSystemDevice, at); }
 };
 
 // The end timer is the stage manager's: it counts every frame once a

@@ -86,7 +86,7 @@ TEST(ShopSession, FromASavedPlayerThroughABoostedRunAndBackToTheReviewReward) {
         {[] { return ShopPage(UI::ID_SHOP_MISSION) && doors::ShopUI()->m_pScroll[6] == kSettledMissionScroll; },
          [] { Tap(kCard0X, kCard0Y); }},
         // The start books the heart, the choices and the boost's gold, and asks for the battle.
-        {[] { return View() && View()->m_iNextViewID == V::ID_VIEW_BATTLE; },
+        {[] { return shoptest::View() && shoptest::View()->m_iNextViewID == V::ID_VIEW_BATTLE; },
          [&] {
              const auto progress = run.Progress();
              EXPECT_EQ(Get32(progress, kHearts), 2);
@@ -100,11 +100,11 @@ TEST(ShopSession, FromASavedPlayerThroughABoostedRunAndBackToTheReviewReward) {
         {[] { return Running(V::ID_VIEW_BATTLE, 5) && doors::StageManager(); },
          [&] {
              EXPECT_EQ(Server().m_bBoostItem[0], 1);
-             firstBattle = View();
+             firstBattle = shoptest::View();
              doors::StageManager()->m_iGameOverType = CXStageManager::ID_GAMEOVER_CLEAR;
          }},
         // The next stage loads; this run is left with a score and gold.
-        {[&] { return Running(V::ID_VIEW_BATTLE, 5) && View() != firstBattle && doors::StageManager(); },
+        {[&] { return Running(V::ID_VIEW_BATTLE, 5) && shoptest::View() != firstBattle && doors::StageManager(); },
          [] {
              EXPECT_EQ(Server().m_iStage, 1);
              Server().m_pResultValue[0] = 1234.0f;
