@@ -17,15 +17,22 @@ run_suite() {
   (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
 }
 
-run_suite release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Neither suite needs full debug information, and writing it is a good part
+# of compiling: the optimised build keeps -O2 and NDEBUG without -g, the
+# sanitizer build keeps line tables so its reports still name files and
+# lines. The test files are compiled in unity batches.
+run_suite release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUMBOLAX_UNITY_TESTS=ON \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
 # With clang the sanitizer build also builds and briefly runs the fuzz
 # targets; without it that build stays on the default compiler.
-sanitize_compiler=()
+sanitize_compiler=(-DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
 if command -v clang++-14 >/dev/null && command -v clang-14 >/dev/null; then
-  sanitize_compiler=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DRUMBOLAX_FUZZ=ON)
+  sanitize_compiler=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DRUMBOLAX_FUZZ=ON
+                     -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only)
 else
   echo "== sanitize: no clang++-14, the fuzz targets are skipped"
 fi
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DRUMBOLAX_SANITIZE=ON -DRUMBOLAX_BENCH=OFF "${sanitize_compiler[@]}"
+  run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DRUMBOLAX_SANITIZE=ON -DRUMBOLAX_BENCH=OFF -DRUMBOLAX_UNITY_TESTS=ON \
+  "${sanitize_compiler[@]}"
 echo "== all suites passed"

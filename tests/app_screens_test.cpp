@@ -17,7 +17,7 @@ namespace {
 using Kind = pf::ScriptEvent::Kind;
 
 // The picture of one frame, read back from the headless framebuffer.
-struct Picture {
+struct ScreenPicture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;  // GL order: bottom row first
 
@@ -48,8 +48,8 @@ struct Picture {
     }
 };
 
-Picture grab() {
-    Picture p;
+ScreenPicture grab() {
+    ScreenPicture p;
     p.width = pf::Director::get().frameWidth();
     p.height = pf::Director::get().frameHeight();
     p.rgba.resize(static_cast<size_t>(p.width) * p.height * 4);
@@ -57,14 +57,14 @@ Picture grab() {
     return p;
 }
 
-struct Played {
-    std::map<unsigned, Picture> frames;  // the frames asked for
-    Picture shopLoading, battleLoading;  // the first frame of each loading view
+struct PlayedPictures {
+    std::map<unsigned, ScreenPicture> frames;  // the frames asked for
+    ScreenPicture shopLoading, battleLoading;  // the first frame of each loading view
 };
 
 // Plays title -> shop -> battle headless and keeps the pictures asked for.
-Played play(const std::vector<unsigned>& wanted) {
-    Played run;
+PlayedPictures play(const std::vector<unsigned>& wanted) {
+    PlayedPictures run;
     pftest::TempDir saves;
     pf::RunOptions options;
     options.dataDir = RUMBOLAX_TEST_DATA_DIR;
@@ -91,9 +91,9 @@ Played play(const std::vector<unsigned>& wanted) {
 }
 
 TEST(Screens, LogoFadesTitleShowsAndLoadingScreensCarryTheirIndicators) {
-    const Played run = play({2, 50, 92, 95, 136, 140});
+    const PlayedPictures run = play({2, 50, 92, 95, 136, 140});
     // The logo over white, the picture in the middle.
-    const Picture& logo = run.frames.at(50);
+    const ScreenPicture& logo = run.frames.at(50);
     EXPECT_EQ(logo.brightness(4, 4), 765);
     EXPECT_LT(logo.darkestIn(520, 170, 760, 410), 300);
     // It opens black and fades out from frame 91.
@@ -101,7 +101,7 @@ TEST(Screens, LogoFadesTitleShowsAndLoadingScreensCarryTheirIndicators) {
     EXPECT_LT(run.frames.at(95).mean(), run.frames.at(92).mean() - 20.0);
     // The title is visible after its fade-in, with its black bars (the
     // frame before its white flash).
-    const Picture& title = run.frames.at(136);
+    const ScreenPicture& title = run.frames.at(136);
     EXPECT_GT(title.mean(), 200.0);
     EXPECT_EQ(title.brightness(640, 20), 0);
     // From its 30th frame a white flash fades over everything, the bars too.

@@ -20,12 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using pftest::ReadFile;
 
 // A data folder: the build's packaged files, with the first stage's map
 // replaced by `stage` compiled against the meadow's legend and tile sheet.

@@ -9,8 +9,8 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-constexpr int kEnemy = CXStateLoader::ID_STATE_ENEMY;
+using TableLines = std::vector<std::string>;
+constexpr int kEnemyStates = CXStateLoader::ID_STATE_ENEMY;
 
 // A loader whose packaged tables are all missing: every row starts empty.
 class DataState : public datatest::DataTest {
@@ -35,9 +35,9 @@ TEST_F(DataState, RecordsWithAndWithoutAttacksInFileOrder) {
         "8 4 2 0 0 0 0\n"
         "9 1 0 0 0 0 0\n"
         "#end\n",
-        kEnemy);
-    ASSERT_EQ(m_loader->GetStateCount(kEnemy), 3);
-    const XStatePlayer* a = m_loader->GetXState(kEnemy, 7);
+        kEnemyStates);
+    ASSERT_EQ(m_loader->GetStateCount(kEnemyStates), 3);
+    const XStatePlayer* a = m_loader->GetXState(kEnemyStates, 7);
     ASSERT_NE(a, nullptr);
     EXPECT_FLOAT_EQ(a->fHP, 12.5f);
     EXPECT_FLOAT_EQ(a->fSpeed, 3.0f);
@@ -58,13 +58,13 @@ TEST_F(DataState, RecordsWithAndWithoutAttacksInFileOrder) {
     EXPECT_EQ(a->GetAttack(-1), nullptr);
 
     // Attack 0: no list, and the next record's iID follows directly.
-    const XStatePlayer* b = m_loader->GetXState(kEnemy, 8);
+    const XStatePlayer* b = m_loader->GetXState(kEnemyStates, 8);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->Attack, 0);
     EXPECT_EQ(b->pXAttack, nullptr);
     EXPECT_EQ(b->GetAttack(0), nullptr);
-    EXPECT_EQ(m_loader->m_pXState[kEnemy][2].iID, 9);
-    EXPECT_EQ(m_log, (Lines{"#start ", "#end "}));
+    EXPECT_EQ(m_loader->m_pXState[kEnemyStates][2].iID, 9);
+    EXPECT_EQ(m_log, (TableLines{"#start ", "#end "}));
 }
 
 struct EndCase {
@@ -87,17 +87,17 @@ TEST_F(DataState, TheTableEndsAtTheMarkerOrAtTheEndOfTheText) {
         SCOPED_TRACE(c.name);
         CXStateLoader& loader = *m_loader;
         loader.Release();
-        loader.LoadData(c.text, kEnemy);
-        EXPECT_EQ(loader.GetStateCount(kEnemy), c.count);
+        loader.LoadData(c.text, kEnemyStates);
+        EXPECT_EQ(loader.GetStateCount(kEnemyStates), c.count);
         EXPECT_TRUE(LogLines("Error").empty());
     }
 }
 
 TEST_F(DataState, TextEndingInsideARecordKeepsItWithZerosAndStops) {
     // Record 2 says three attacks but the text stops inside the second.
-    m_loader->LoadData("1 5 0 0 0 0 0\n2 6 1.5 0 0 0 3\n 1 2 3 4 5 6 7 8\n 2 9", kEnemy);
-    ASSERT_EQ(m_loader->GetStateCount(kEnemy), 2);
-    const XStatePlayer* cut = m_loader->GetXState(kEnemy, 2);
+    m_loader->LoadData("1 5 0 0 0 0 0\n2 6 1.5 0 0 0 3\n 1 2 3 4 5 6 7 8\n 2 9", kEnemyStates);
+    ASSERT_EQ(m_loader->GetStateCount(kEnemyStates), 2);
+    const XStatePlayer* cut = m_loader->GetXState(kEnemyStates, 2);
     ASSERT_NE(cut, nullptr);
     EXPECT_FLOAT_EQ(cut->fHP, 6.0f);
     ASSERT_EQ(cut->Attack, 2) << "the count must match the attacks the text holds";
@@ -107,14 +107,14 @@ TEST_F(DataState, TextEndingInsideARecordKeepsItWithZerosAndStops) {
     EXPECT_FLOAT_EQ(cut->pXAttack[1].fPP, 0.0f);
     EXPECT_EQ(cut->pXAttack[1].iRate, 0);
     EXPECT_EQ(LogLines("Error"),
-              (Lines{"Error CXStateLoader::LoadData row 1: the text ends inside record 2 "}));
+              (TableLines{"Error CXStateLoader::LoadData row 1: the text ends inside record 2 "}));
 
     // Cut inside the seven record fields: the rest reads as 0.
     m_loader->Release();
     m_log.clear();
-    m_loader->LoadData("4 2.5 3", kEnemy);
-    ASSERT_EQ(m_loader->GetStateCount(kEnemy), 1);
-    const XStatePlayer& r = m_loader->m_pXState[kEnemy][0];
+    m_loader->LoadData("4 2.5 3", kEnemyStates);
+    ASSERT_EQ(m_loader->GetStateCount(kEnemyStates), 1);
+    const XStatePlayer& r = m_loader->m_pXState[kEnemyStates][0];
     EXPECT_FLOAT_EQ(r.fSpeed, 3.0f);
     EXPECT_EQ(r.RegenTick, 0);
     EXPECT_EQ(r.Attack, 0);
@@ -123,8 +123,8 @@ TEST_F(DataState, TextEndingInsideARecordKeepsItWithZerosAndStops) {
 }
 
 TEST_F(DataState, AHugeAttackCountReservesOnlyWhatTheTextHolds) {
-    m_loader->LoadData("1 5 0 0 0 0 2000000000 1 2 3 4 5 6 7 8", kEnemy);
-    const XStatePlayer* r = m_loader->GetXState(kEnemy, 1);
+    m_loader->LoadData("1 5 0 0 0 0 2000000000 1 2 3 4 5 6 7 8", kEnemyStates);
+    const XStatePlayer* r = m_loader->GetXState(kEnemyStates, 1);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->Attack, 1);
     EXPECT_EQ(r->pXAttack[0].iRate, 8);
@@ -145,10 +145,10 @@ TEST_F(DataState, LookupFindsTheFirstMatchInAnyRow) {
     EXPECT_EQ(m_loader->GetXState(CXStateLoader::ID_STATE_MAX, 5), nullptr);
 
     // A second text appends to the row; earlier records keep their place.
-    m_loader->LoadData("7 9 0 0 0 0 0", kEnemy);
-    EXPECT_EQ(m_loader->GetStateCount(kEnemy), 4);
-    EXPECT_FLOAT_EQ(m_loader->GetXState(kEnemy, 5)->fHP, 1.0f);
-    EXPECT_FLOAT_EQ(m_loader->m_pXState[kEnemy][3].fHP, 9.0f);
+    m_loader->LoadData("7 9 0 0 0 0 0", kEnemyStates);
+    EXPECT_EQ(m_loader->GetStateCount(kEnemyStates), 4);
+    EXPECT_FLOAT_EQ(m_loader->GetXState(kEnemyStates, 5)->fHP, 1.0f);
+    EXPECT_FLOAT_EQ(m_loader->m_pXState[kEnemyStates][3].fHP, 9.0f);
 
     m_loader->Release();
     for (int row = 0; row < CXStateLoader::ID_STATE_MAX; ++row) {
@@ -163,13 +163,13 @@ TEST_F(DataState, ConstructorReadsTheFiveTablesAndReportsMissingOnes) {
     fs.files["state_pet.txt"] = "1 1 0 0 0 90 0 2 1 0 0 0 0 0 #end";
     m_log.clear();
     CXStateLoader loader;
-    EXPECT_EQ(fs.asked, (Lines{"state_player.txt", "state_enemy.txt", "state_object.txt", "state_pet.txt",
+    EXPECT_EQ(fs.asked, (TableLines{"state_player.txt", "state_enemy.txt", "state_object.txt", "state_pet.txt",
                                "state_stage.txt"}));
     EXPECT_EQ(loader.GetStateCount(CXStateLoader::ID_STATE_PLAYER), 1);
     EXPECT_EQ(loader.GetStateCount(CXStateLoader::ID_STATE_PET), 2);
-    EXPECT_EQ(loader.GetStateCount(kEnemy), 0);
-    EXPECT_EQ(loader.GetXState(kEnemy, 1), nullptr);
-    EXPECT_EQ(LogLines("Error"), (Lines(3, "Error CXStateLoader::Load ")));
+    EXPECT_EQ(loader.GetStateCount(kEnemyStates), 0);
+    EXPECT_EQ(loader.GetXState(kEnemyStates, 1), nullptr);
+    EXPECT_EQ(LogLines("Error"), (TableLines(3, "Error CXStateLoader::Load ")));
 }
 
 // ---- global settings
@@ -215,7 +215,7 @@ TEST_F(DataGlobal, ThirtyFiveNumbersFillTheBlocksInOrder) {
     EXPECT_FLOAT_EQ(*m_global->m_pfFadeTick, 35);
     EXPECT_FLOAT_EQ(m_global->GetFadeTick(), 35);
     EXPECT_EQ(&m_global->GetClipping(), m_global->m_pXClipping.get());
-    EXPECT_EQ(m_log, (Lines{"#start ", "#end "}));
+    EXPECT_EQ(m_log, (TableLines{"#start ", "#end "}));
 }
 
 TEST_F(DataGlobal, TheLastCompleteSetStands) {
@@ -228,7 +228,7 @@ TEST_F(DataGlobal, TheLastCompleteSetStands) {
     EXPECT_FLOAT_EQ(m_global->GetClipping().vMapSort.x, 1);
     EXPECT_FLOAT_EQ(m_global->GetFadeTick(), 35);
     EXPECT_EQ(LogLines("Error"),
-              (Lines{"Error CXStateGlobalLoader::LoadData: the text ends inside a set of 35 numbers "}));
+              (TableLines{"Error CXStateGlobalLoader::LoadData: the text ends inside a set of 35 numbers "}));
 }
 
 TEST_F(DataGlobal, AnOnlySetCutShortReadsZerosForTheRest) {
@@ -246,8 +246,8 @@ TEST_F(DataGlobal, AnOnlySetCutShortReadsZerosForTheRest) {
 TEST_F(DataGlobal, WithoutSettingsTheBlocksStayNullAndTheDefaultsServe) {
     datatest::MemoryFs& fs = InstallMemoryFs();
     CXStateGlobalLoader missing;
-    EXPECT_EQ(fs.asked, (Lines{"state_global.txt"}));
-    EXPECT_EQ(LogLines("Error"), (Lines{"Error CXStateGlobalLoader::Load "}));
+    EXPECT_EQ(fs.asked, (TableLines{"state_global.txt"}));
+    EXPECT_EQ(LogLines("Error"), (TableLines{"Error CXStateGlobalLoader::Load "}));
     EXPECT_EQ(missing.m_pXClipping, nullptr);
     EXPECT_EQ(missing.m_pXControl, nullptr);
     EXPECT_EQ(missing.m_pfFadeTick, nullptr);
@@ -259,7 +259,7 @@ TEST_F(DataGlobal, WithoutSettingsTheBlocksStayNullAndTheDefaultsServe) {
     m_log.clear();
     missing.LoadData("Global settings\n#end\n");
     EXPECT_EQ(missing.m_pXClipping, nullptr);
-    EXPECT_EQ(LogLines("Error"), (Lines{"Error CXStateGlobalLoader::LoadData: no settings "}));
+    EXPECT_EQ(LogLines("Error"), (TableLines{"Error CXStateGlobalLoader::LoadData: no settings "}));
 
     // A failed reload keeps what was loaded before.
     fs.files["state_global.txt"] = globalSet(1);

@@ -12,11 +12,11 @@
 // The packaged tables as the build installs them into its data folder.
 namespace {
 
-constexpr int kPlayer = CXStateLoader::ID_STATE_PLAYER;
-constexpr int kEnemy = CXStateLoader::ID_STATE_ENEMY;
+constexpr int kPlayerTable = CXStateLoader::ID_STATE_PLAYER;
+constexpr int kEnemyTable = CXStateLoader::ID_STATE_ENEMY;
 constexpr int kObject = CXStateLoader::ID_STATE_OBJECT;
 constexpr int kPet = CXStateLoader::ID_STATE_PET;
-constexpr int kStage = CXStateLoader::ID_STATE_STAGE;
+constexpr int kStageTable = CXStateLoader::ID_STATE_STAGE;
 
 // Enemy object ids of the object catalogue.
 std::vector<int> enemyObjectIds() {
@@ -70,7 +70,7 @@ TEST_F(DataPackagedTables, EveryTableReadsCleanlyToItsEndMarker) {
     const std::vector<std::string> global = CXTokenizer::Split(*CXSystemFiles::Load("state_global"));
     ASSERT_EQ(global.size(), 36u);
     EXPECT_EQ(global.back(), "#");
-    EXPECT_EQ(m_states->GetStateCount(kStage), 0);
+    EXPECT_EQ(m_states->GetStateCount(kStageTable), 0);
 }
 
 // Records of one row: unique ids, sane numbers.
@@ -96,11 +96,11 @@ void expectSaneRow(const CXStateLoader& states, int row) {
 }
 
 TEST_F(DataPackagedTables, HeroesMatchWhatTheShopTellsThePlayer) {
-    EXPECT_EQ(m_states->GetStateCount(kPlayer), 4);
-    expectSaneRow(*m_states, kPlayer);
+    EXPECT_EQ(m_states->GetStateCount(kPlayerTable), 4);
+    expectSaneRow(*m_states, kPlayerTable);
     for (int hero = 0; hero < 4; ++hero) {
         SCOPED_TRACE(hero);
-        const XStatePlayer* rec = m_states->GetXState(kPlayer, hero + 1);
+        const XStatePlayer* rec = m_states->GetXState(kPlayerTable, hero + 1);
         ASSERT_NE(rec, nullptr);
         ASSERT_NE(rec->GetAttack(0), nullptr) << "the first attack is the hero's base power";
         EXPECT_GT(rec->GetAttack(0)->fAP, 0.0f);
@@ -119,16 +119,16 @@ TEST_F(DataPackagedTables, HeroesMatchWhatTheShopTellsThePlayer) {
 
 TEST_F(DataPackagedTables, EveryEnemyOfTheCatalogueHasARecordUnderItsSpawnerCode) {
     const std::vector<int> ids = enemyObjectIds();
-    EXPECT_EQ(m_states->GetStateCount(kEnemy), static_cast<int>(ids.size()));
-    expectSaneRow(*m_states, kEnemy);
+    EXPECT_EQ(m_states->GetStateCount(kEnemyTable), static_cast<int>(ids.size()));
+    expectSaneRow(*m_states, kEnemyTable);
     for (int id : ids) {
         SCOPED_TRACE("object id " + std::to_string(id));
-        const XStatePlayer* rec = m_states->GetXState(kEnemy, id - 4);
+        const XStatePlayer* rec = m_states->GetXState(kEnemyTable, id - 4);
         ASSERT_NE(rec, nullptr);
         EXPECT_GE(rec->Attack, 1);
     }
     // Enemies whose second attack motion fires a shot have that attack.
-    for (int id : {12, 19, 36}) EXPECT_NE(m_states->GetXState(kEnemy, id - 4)->GetAttack(1), nullptr) << id;
+    for (int id : {12, 19, 36}) EXPECT_NE(m_states->GetXState(kEnemyTable, id - 4)->GetAttack(1), nullptr) << id;
 }
 
 TEST_F(DataPackagedTables, EveryBoxASpawnerCanMakeHasARecordAndNoPeriod) {

@@ -16,9 +16,9 @@ namespace {
 
 using pf::Director;
 
-constexpr int kBegan = XTouchControl::ID_TOUCH_BEGAN;
-constexpr int kMoved = XTouchControl::ID_TOUCH_MOVED;
-constexpr int kEnded = XTouchControl::ID_TOUCH_ENDED;
+constexpr int kTouchBegan = XTouchControl::ID_TOUCH_BEGAN;
+constexpr int kTouchMoved = XTouchControl::ID_TOUCH_MOVED;
+constexpr int kTouchEnded = XTouchControl::ID_TOUCH_ENDED;
 constexpr float kScreenW = 1280.0f;
 
 struct Rect {
@@ -62,7 +62,7 @@ public:
                 }
             };
         };
-        d.addTouchListener(layer, {feed(kBegan), feed(kMoved), feed(kEnded), feed(kEnded)});
+        d.addTouchListener(layer, {feed(kTouchBegan), feed(kTouchMoved), feed(kTouchEnded), feed(kTouchEnded)});
         d.addKeyListener(layer, {[this](int k) { backPressed += k == pf::kKeyBack; },
                                  [this](int k) { backReleased += k == pf::kKeyBack; }});
         scene->addChild(layer);
@@ -160,20 +160,20 @@ TEST(KeyControls, AHeldKeyTouchesItsButtonEveryFrameUntilReleased) {
             return Touched(frame, phases, r) == CXSystemDevice::ID_TOUCH_INSIDE;
         };
         const bool held = f >= 2 && f < 32;
-        EXPECT_EQ(inside(kBegan | kMoved, rects.right), held);
-        EXPECT_EQ(inside(kBegan, rects.right), f == 2);
-        EXPECT_EQ(inside(kEnded, rects.right), f == 32);
-        EXPECT_FALSE(inside(kBegan | kMoved | kEnded, rects.left));
-        EXPECT_EQ(inside(kBegan, rects.third), f == 5);
-        EXPECT_EQ(inside(kEnded, rects.third), f == 6);
+        EXPECT_EQ(inside(kTouchBegan | kTouchMoved, rects.right), held);
+        EXPECT_EQ(inside(kTouchBegan, rects.right), f == 2);
+        EXPECT_EQ(inside(kTouchEnded, rects.right), f == 32);
+        EXPECT_FALSE(inside(kTouchBegan | kTouchMoved | kTouchEnded, rects.left));
+        EXPECT_EQ(inside(kTouchBegan, rects.third), f == 5);
+        EXPECT_EQ(inside(kTouchEnded, rects.third), f == 6);
         if (f > 32) {
             EXPECT_TRUE(frame.empty());
         }
     }
     // Two touches with their own ids; each began and ended once.
-    ASSERT_EQ(app.idsByPhase[kBegan].size(), 2u);
-    EXPECT_NE(app.idsByPhase[kBegan][0], app.idsByPhase[kBegan][1]);
-    EXPECT_EQ(app.idsByPhase[kEnded].size(), 2u);
+    ASSERT_EQ(app.idsByPhase[kTouchBegan].size(), 2u);
+    EXPECT_NE(app.idsByPhase[kTouchBegan][0], app.idsByPhase[kTouchBegan][1]);
+    EXPECT_EQ(app.idsByPhase[kTouchEnded].size(), 2u);
     EXPECT_EQ(app.backPressed, 0);
 }
 
@@ -184,8 +184,8 @@ TEST(KeyControls, AKeyHeldWhenTheBattleEndsLetsGoOfItsControl) {
     RunScript(app, "1 keydown left\n9 keyup left\n", 12, [&frame] {
         return ++frame <= 5 ? DefaultMap() : pf::KeyTouchMap{};
     });
-    ASSERT_EQ(app.idsByPhase[kEnded].size(), 1u);  // cancelled once, the release changes nothing
-    EXPECT_EQ(app.idsByPhase[kMoved].size(), 3u);
+    ASSERT_EQ(app.idsByPhase[kTouchEnded].size(), 1u);  // cancelled once, the release changes nothing
+    EXPECT_EQ(app.idsByPhase[kTouchMoved].size(), 3u);
     for (unsigned f = 6; f < app.frames.size(); ++f) EXPECT_TRUE(app.frames[f].empty()) << f;
 }
 
@@ -197,9 +197,9 @@ TEST(KeyControls, EscapeIsThePauseButtonInABattleAndTheBackKeyElsewhere) {
         DeviceApp app;
         RunScript(app, script, 12, DefaultMap);
         EXPECT_EQ(app.backPressed, 0);
-        EXPECT_EQ(Touched(app.frames[3], kBegan, rects.pause), CXSystemDevice::ID_TOUCH_INSIDE);
-        EXPECT_EQ(Touched(app.frames[4], kEnded, rects.pause), CXSystemDevice::ID_TOUCH_INSIDE);
-        EXPECT_EQ(Touched(app.frames[6], kBegan, rects.pause), CXSystemDevice::ID_TOUCH_INSIDE);
+        EXPECT_EQ(Touched(app.frames[3], kTouchBegan, rects.pause), CXSystemDevice::ID_TOUCH_INSIDE);
+        EXPECT_EQ(Touched(app.frames[4], kTouchEnded, rects.pause), CXSystemDevice::ID_TOUCH_INSIDE);
+        EXPECT_EQ(Touched(app.frames[6], kTouchBegan, rects.pause), CXSystemDevice::ID_TOUCH_INSIDE);
     }
     {
         SCOPED_TRACE("no battle");

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr const char* kBase = "http://127.0.0.1:8480/";
-constexpr const char* kScripts = "http://127.0.0.1:8480/torvel/gameserver/rumbolax/";
+constexpr const char* kScriptsUrl = "http://127.0.0.1:8480/torvel/gameserver/rumbolax/";
 
 // The online layer under the main layer, in online mode, over a recording
 // HTTP service whose answers each test writes.
@@ -73,21 +73,21 @@ TEST_F(HttpLayer, EveryMessageGoesToItsAddressWithEncodedValues) {
         bool counted;
     };
     const Case cases[] = {
-        {1, 0, 0, nullptr, kScripts + std::string("createUserID.php?") + id, true},
-        {3, 2, -250, nullptr, kScripts + std::string("updateUserInfo.php?") + id + "&Info=2&Value=-250", false},
-        {3, 12, 0, "Ha na=1&x", kScripts + std::string("updateUserInfoString.php?") + id + "&Info=12&Value=Ha%20na%3D1%26x", false},
-        {3, 12, 0, "", kScripts + std::string("updateUserInfo.php?") + id + "&Info=12&Value=0", false},
-        {4, 0, 0, nullptr, kScripts + std::string("RankingDownload.php?Value=500"), true},
-        {5, 0, 0, nullptr, kScripts + std::string("MyRankingDownload.php?") + id, true},
-        {6, 0, 0, nullptr, kScripts + std::string("GetUnixTime.php?"), true},
-        {7, 0, 0, nullptr, kScripts + std::string("GetUnixTime.php?"), true},
-        {8, 0, 0, nullptr, kScripts + std::string("GetPointTime.php?"), true},
-        {9, 0, 0, nullptr, kScripts + std::string("GetPointTime.php?"), true},
+        {1, 0, 0, nullptr, kScriptsUrl + std::string("createUserID.php?") + id, true},
+        {3, 2, -250, nullptr, kScriptsUrl + std::string("updateUserInfo.php?") + id + "&Info=2&Value=-250", false},
+        {3, 12, 0, "Ha na=1&x", kScriptsUrl + std::string("updateUserInfoString.php?") + id + "&Info=12&Value=Ha%20na%3D1%26x", false},
+        {3, 12, 0, "", kScriptsUrl + std::string("updateUserInfo.php?") + id + "&Info=12&Value=0", false},
+        {4, 0, 0, nullptr, kScriptsUrl + std::string("RankingDownload.php?Value=500"), true},
+        {5, 0, 0, nullptr, kScriptsUrl + std::string("MyRankingDownload.php?") + id, true},
+        {6, 0, 0, nullptr, kScriptsUrl + std::string("GetUnixTime.php?"), true},
+        {7, 0, 0, nullptr, kScriptsUrl + std::string("GetUnixTime.php?"), true},
+        {8, 0, 0, nullptr, kScriptsUrl + std::string("GetPointTime.php?"), true},
+        {9, 0, 0, nullptr, kScriptsUrl + std::string("GetPointTime.php?"), true},
         {13, 0, 0, nullptr, data + "adv_96.txt", false},
         {14, 0, 0, nullptr, data + "game_update.txt", false},
         {15, 0, 0, nullptr, data + "shop_update.txt", false},
         // Last: an unanswered user-info download holds back the clock requests.
-        {2, 0, 0, nullptr, kScripts + std::string("downloadUserInfo.php?") + id, true},
+        {2, 0, 0, nullptr, kScriptsUrl + std::string("downloadUserInfo.php?") + id, true},
         {10, 0, 0, nullptr, "", false},
         {16, 0, 0, nullptr, "", false},
         {-1, 0, 0, nullptr, "", false},
@@ -208,7 +208,7 @@ TEST_F(HttpLayer, ConnectionFailuresShowNothingInSinglePlayerMode) {
 // Shop visits send the user-info download and the clock requests together:
 // a clock answer applied before the download's would be undone by it.
 TEST_F(HttpLayer, ClockRequestsWaitForTheUserInfoDownloadOut) {
-    const std::string pointTime = kScripts + std::string("GetPointTime.php?");
+    const std::string pointTime = kScriptsUrl + std::string("GetPointTime.php?");
     server().OnSendMessage(2, 0, 0);
     server().OnSendMessage(9, 0, 0);
     server().OnSendMessage(8, 0, 0);
@@ -233,7 +233,7 @@ TEST_F(HttpLayer, ClockRequestsWaitForTheUserInfoDownloadOut) {
     ASSERT_EQ(m_http->requests.size(), before + 1);
     ASSERT_TRUE(m_http->complete(before, failed(500)));
     m_http->poll();
-    EXPECT_EQ(urls(before + 1), std::vector<std::string>{kScripts + std::string("GetUnixTime.php?")});
+    EXPECT_EQ(urls(before + 1), std::vector<std::string>{kScriptsUrl + std::string("GetUnixTime.php?")});
 }
 
 TEST_F(HttpLayer, UpdatesAreFireAndForgetEvenWhenTheyFail) {
@@ -252,13 +252,13 @@ TEST_F(HttpLayer, AnUnknownUserIsCreatedAndGetsTheStartOfTheDeviceIdAsNickname) 
     m_systems->Create(SystemsSlot::TitleUI);
     roundTrip(2, ok("no such user"));
     ASSERT_EQ(m_http->requests.size(), 2u);
-    EXPECT_EQ(m_http->requests[1].url, kScripts + std::string("createUserID.php?UserID=0123456789abcdef"));
+    EXPECT_EQ(m_http->requests[1].url, kScriptsUrl + std::string("createUserID.php?UserID=0123456789abcdef"));
     EXPECT_TRUE(m_dialogs->messages.empty());
     m_http->complete(1, ok("1"));
     m_http->poll();
     ASSERT_EQ(m_http->requests.size(), 3u);
     EXPECT_EQ(m_http->requests[2].url,
-              kScripts + std::string("updateUserInfoString.php?UserID=0123456789abcdef&Info=12&Value=01234567"));
+              kScriptsUrl + std::string("updateUserInfoString.php?UserID=0123456789abcdef&Info=12&Value=01234567"));
     EXPECT_EQ(m_net->m_iLoading, 0);
 }
 
@@ -288,7 +288,7 @@ TEST_F(HttpLayer, RankingRowsComeInSixesAndAreCapped) {
     EXPECT_EQ(second.m_iStage, 14);
     EXPECT_EQ(second.m_iScore, 15);
     // The own place is asked for next.
-    EXPECT_EQ(m_http->requests.back().url, kScripts + std::string("MyRankingDownload.php?UserID=dev-1"));
+    EXPECT_EQ(m_http->requests.back().url, kScriptsUrl + std::string("MyRankingDownload.php?UserID=dev-1"));
     EXPECT_EQ(m_net->m_iLoading, 1);
 
     roundTrip(4, ok(ranking(600 * 6)));

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int kWaitMs = 8000;  // bound on every frame loop
+constexpr int kFrameWaitMs = 8000;  // bound on every frame loop
 constexpr long kGameTimeoutSeconds = 1;  // the layer's request timeout in these tests
-const std::string kPlayer = "dev-1";
+const std::string kPlayerId = "dev-1";
 
 // The online layer attached under the game's layer, talking to `base` over
 // curl; a "frame" polls the services and moves the test clock on by a frame.
@@ -35,9 +35,9 @@ protected:
         m_net = new CXLayerNetWork();
         m_layer->addChild(m_net, 0, CXLayerNetWork::ID_TAG);
         m_net->release();
-        files().m_pFileGameMoney->m_pData->SetUserID(kPlayer);
+        files().m_pFileGameMoney->m_pData->SetUserID(kPlayerId);
         live() = XUserInfo();
-        XUserInfo::CopyText(live().m_szUserID, kPlayer);
+        XUserInfo::CopyText(live().m_szUserID, kPlayerId);
         server().m_iMode = CXGameServer::ID_MODE_ONLINE;
     }
     void TearDown() override {
@@ -49,7 +49,7 @@ protected:
     // Frames until every request is answered (or the bound); the count of frames run.
     int FramesUntilAnswered() {
         int frames = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFrameWaitMs);
         while (Http().pending() != 0 && std::chrono::steady_clock::now() < deadline) {
             Http().poll();
             m_clock->advance(1.0 / 30.0);
@@ -77,7 +77,7 @@ TEST_F(OnlineLayer, EachServerFaultShowsItsBoxOnceAndEndsTheWaitWhileFramesGoOn)
         {"down", "", network, unstable},
         {"slow past the timeout", "slow:1600", network, unstable},
         {"500", "500", network, unstable},
-        {"not JSON", "notjson", "Error", "Your account is not valid. Your ID is \n" + kPlayer + "\nPlease Contact us. \n"},
+        {"not JSON", "notjson", "Error", "Your account is not valid. Your ID is \n" + kPlayerId + "\nPlease Contact us. \n"},
         {"empty JSON", "emptyjson", "Alert", "Internet Needed. OnDownloadRanking"},
         {"10 MB body", "oversized:10485760", network, unstable},
         {"dropped connection", "drop", network, unstable},
@@ -86,7 +86,7 @@ TEST_F(OnlineLayer, EachServerFaultShowsItsBoxOnceAndEndsTheWaitWhileFramesGoOn)
         SCOPED_TRACE(c.name);
         servertest::RunningServer s;
         ASSERT_TRUE(s.started);
-        ASSERT_EQ(s.Script("createUserID.php?UserID=" + kPlayer).status, 200);
+        ASSERT_EQ(s.Script("createUserID.php?UserID=" + kPlayerId).status, 200);
         const int port = s.Port();
         if (c.fault.empty())
             s.Stop();

@@ -33,7 +33,7 @@ using namespace shoptest;
 using UI = CXRenderShopUI;
 using V = CXViewEntry;
 
-const std::string kPlayer = "a1b2c3d4e5f60718293a4b5c6d7e8f90";  // the device id
+const std::string kDeviceId = "a1b2c3d4e5f60718293a4b5c6d7e8f90";  // the device id
 const std::string kRival = "rival-device";
 constexpr int kRivalScore = 90000, kRivalStage = 12;
 // The device starts more than two days ahead of the server, so a refill or a
@@ -41,15 +41,12 @@ constexpr int kRivalScore = 90000, kRivalStage = 12;
 // test adds stay on the server's day in any time zone.
 constexpr std::int64_t kDeviceClock = shoptest::kClock;
 constexpr std::int64_t kServerClock = 1699790400;
-constexpr int kDay = 86400;
+constexpr int kDaySeconds = 86400;
 
 // Design points of the buttons pressed.
-constexpr float kTitleStartX = 640, kTitleStartY = 475;
 constexpr float kShopStartX = 1070, kShopStartY = 645;
-constexpr float kCard0X = 300, kCard0Y = 360;
 constexpr float kShopBackX = 816, kShopBackY = 648;
-constexpr float kSettledMissionScroll = -65.0f;
-constexpr unsigned kFrames = 4000;  // the bot clears the first stage in about 2,000
+constexpr unsigned kBotFrames = 4000;  // the bot clears the first stage in about 2,000
 
 class TitleApp : public CXAppDelegate {
 public:
@@ -130,8 +127,8 @@ TEST(OnlinePlay, AFreshPlayerIsCreatedPlaysTheFirstStageAndMeetsTheServersRankin
         {[] { return ShopPage(UI::ID_SHOP_MAIN) && Idle() && doors::ShopUI()->m_listRanking.size() == 2; },
          [&] {
              const XUserInfo& live = Server().m_XUserInfo;
-             EXPECT_EQ(live.m_szUserID, kPlayer);
-             EXPECT_EQ(live.m_szMyNickName, kPlayer.substr(0, 8));
+             EXPECT_EQ(live.m_szUserID, kDeviceId);
+             EXPECT_EQ(live.m_szMyNickName, kDeviceId.substr(0, 8));
              EXPECT_EQ(live.m_iDiamond, 5);
              EXPECT_EQ(live.m_iHeart, 5);
              EXPECT_EQ(live.m_iPointTime, firstDay);
@@ -142,8 +139,8 @@ TEST(OnlinePlay, AFreshPlayerIsCreatedPlaysTheFirstStageAndMeetsTheServersRankin
              EXPECT_EQ(rival->m_iScore, kRivalScore);
              EXPECT_EQ(rival->m_strNickName, "Rival");
              EXPECT_EQ(rival->m_bMe, 0);
-             ASSERT_NE(RowOf(kPlayer), nullptr);
-             EXPECT_EQ(RowOf(kPlayer)->m_bMe, 1);
+             ASSERT_NE(RowOf(kDeviceId), nullptr);
+             EXPECT_EQ(RowOf(kDeviceId)->m_bMe, 1);
              firstVisitRankings = doors::ShopUI()->m_iRankingSeen;
              TapAt(kShopStartX, kShopStartY);
          }},
@@ -177,7 +174,7 @@ TEST(OnlinePlay, AFreshPlayerIsCreatedPlaysTheFirstStageAndMeetsTheServersRankin
              EXPECT_EQ(live.m_iHeartTime, kServerClock);
              EXPECT_EQ(live.m_iDiamond, 5);
              EXPECT_EQ(live.m_iHiscore, static_cast<int>(runScore));
-             const CXRenderRanking* mine = RowOf(kPlayer);
+             const CXRenderRanking* mine = RowOf(kDeviceId);
              ASSERT_NE(mine, nullptr);
              EXPECT_EQ(mine->m_iScore, static_cast<int>(runScore));
              EXPECT_EQ(mine->m_iStage, 1);
@@ -190,7 +187,7 @@ TEST(OnlinePlay, AFreshPlayerIsCreatedPlaysTheFirstStageAndMeetsTheServersRankin
         {[] { return Server().m_XUserInfo.m_iHeart == 5 && Idle(); },
          [&] {
              EXPECT_EQ(Server().m_XUserInfo.m_iHeartTime, 0);
-             passTime(kDay - 600);
+             passTime(kDaySeconds - 600);
              TapAt(kShopBackX, kShopBackY);
          }},
         {[] { return Running(V::ID_VIEW_TITLE) && Idle(); }, [] { TapAt(kTitleStartX, kTitleStartY); }},
@@ -205,13 +202,13 @@ TEST(OnlinePlay, AFreshPlayerIsCreatedPlaysTheFirstStageAndMeetsTheServersRankin
     pf::RunOptions options;
     options.dataDir = RUMBOLAX_TEST_DATA_DIR;
     options.saveDir = saves.path();
-    options.maxFrames = kFrames;
+    options.maxFrames = kBotFrames;
     options.clock = kDeviceClock;
     // A quarter of the pixels: the same game, a cheaper long run.
     options.frameWidth = 640;
     options.frameHeight = 360;
     options.keyTouches = BattleKeyTouches;
-    options.configure = [](pf::Services&) { CXGameInBilling::SetUUID(kPlayer); };
+    options.configure = [](pf::Services&) { CXGameInBilling::SetUUID(kDeviceId); };
     options.liveInput = [&](unsigned frame) {
         if (!botPlays || !Running(V::ID_VIEW_BATTLE, 0)) return std::vector<pf::ScriptEvent>{};
         FillBotView(botView, static_cast<int>(frame));
@@ -234,11 +231,11 @@ TEST(OnlinePlay, AFreshPlayerIsCreatedPlaysTheFirstStageAndMeetsTheServersRankin
     server.Stop();
     server::UserStore store;
     ASSERT_TRUE(store.Open(db));
-    const std::optional<server::UserStore::Values> player = store.Load(kPlayer);
+    const std::optional<server::UserStore::Values> player = store.Load(kDeviceId);
     ASSERT_TRUE(player.has_value());
     EXPECT_EQ((*player)[XServerInfoString::ID_HISCORE], std::to_string(static_cast<int>(runScore)));
     EXPECT_EQ((*player)[XServerInfoString::ID_HISTAGE], "1");
-    EXPECT_EQ((*player)[XServerInfoString::ID_MYNICKNAME], kPlayer.substr(0, 8));
+    EXPECT_EQ((*player)[XServerInfoString::ID_MYNICKNAME], kDeviceId.substr(0, 8));
     EXPECT_EQ((*player)[XServerInfoString::ID_DIAMOND], "6");
     EXPECT_EQ(store.Count(), 2);
 }

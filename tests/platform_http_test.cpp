@@ -88,13 +88,13 @@ std::string reply(int status, const std::string& body) {
            "\r\nConnection: close\r\n\r\n" + body;
 }
 
-struct Answer {
+struct HttpAnswer {
     std::string tag;
     pf::HttpResponse response;
 };
 
 // Polls until `count` answers arrived or the bound passed.
-std::vector<Answer> collect(pf::CurlHttp& http, std::vector<Answer>& answers, size_t count) {
+std::vector<HttpAnswer> collect(pf::CurlHttp& http, std::vector<HttpAnswer>& answers, size_t count) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerWaitMs * 2);
     while (answers.size() < count && std::chrono::steady_clock::now() < deadline) {
         http.poll();
@@ -107,7 +107,7 @@ TEST(CurlHttpTest, GetsAnswersFromALoopbackServerOnPoll) {
     std::string big(pf::CurlHttp::kMaxBodyBytes + 1, 'x');
     LoopbackServer server({reply(200, "{\"ok\":1}"), reply(404, "gone"), reply(200, big)});
     pf::CurlHttp http;
-    std::vector<Answer> answers;
+    std::vector<HttpAnswer> answers;
     auto keep = [&](const std::string& tag, const pf::HttpResponse& r) { answers.push_back({tag, r}); };
     http.get(server.url("/torvel/x.php?UserID=1"), "first", keep);
     http.get(server.url("/missing"), "second", keep);
@@ -129,7 +129,7 @@ TEST(CurlHttpTest, GetsAnswersFromALoopbackServerOnPoll) {
 TEST(CurlHttpTest, OtherSchemesAreRefusedAndStillAnsweredOnPoll) {
     pftest::LogCapture log;
     pf::CurlHttp http;
-    std::vector<Answer> answers;
+    std::vector<HttpAnswer> answers;
     http.get("file:///etc/passwd", "file", [&](const std::string& tag, const pf::HttpResponse& r) {
         answers.push_back({tag, r});
     });
@@ -146,14 +146,14 @@ TEST(CurlHttpTest, ASilentServerTimesOutAndATenMegabyteBodyFails) {
     pftest::LogCapture log;
     LoopbackServer server({"", reply(200, std::string(10u << 20, 'x'))});
     pf::CurlHttp http(pf::CurlHttp::Options{"", 1});
-    std::vector<Answer> answers;
+    std::vector<HttpAnswer> answers;
     auto keep = [&](const std::string& tag, const pf::HttpResponse& r) { answers.push_back({tag, r}); };
     http.get(server.url("/silent"), "silent", keep);
     collect(http, answers, 1);
     http.get(server.url("/huge"), "huge", keep);
     collect(http, answers, 2);
     ASSERT_EQ(answers.size(), 2u);
-    for (const Answer& a : answers) {
+    for (const HttpAnswer& a : answers) {
         SCOPED_TRACE(a.tag);
         EXPECT_FALSE(a.response.success);
         EXPECT_TRUE(a.response.body.empty());
@@ -164,7 +164,7 @@ TEST(CurlHttpTest, ASilentServerTimesOutAndATenMegabyteBodyFails) {
 TEST(CurlHttpTest, PlainHttpToAnotherMachineIsRefusedWithoutConnecting) {
     pftest::LogCapture log;
     pf::CurlHttp http;
-    std::vector<Answer> answers;
+    std::vector<HttpAnswer> answers;
     // 192.0.2.0/24 is reserved for documentation: nothing would answer, and nothing is tried.
     http.get("http://192.0.2.1/torvel/x.php", "far", [&](const std::string& tag, const pf::HttpResponse& r) {
         answers.push_back({tag, r});

@@ -24,7 +24,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kWaitMs = 10000;  // bound on the child's start and end
+constexpr int kChildWaitMs = 10000;  // bound on the child's start and end
 
 // Runs the server executable with `args`; its output goes to `outFile`.
 class Child {
@@ -55,7 +55,7 @@ public:
     }
     // The exit code, or -1 when it did not end in time (or was killed).
     int Wait() {
-        for (int waited = 0; m_pid > 0 && waited < kWaitMs; waited += 10) {
+        for (int waited = 0; m_pid > 0 && waited < kChildWaitMs; waited += 10) {
             int status = 0;
             if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
                 m_done = true;
@@ -130,7 +130,7 @@ TEST(ServerExecutableTest, ServesOnItsPortAndEndsOnSigterm) {
     client.set_connection_timeout(0, 100 * 1000);
     client.set_read_timeout(servertest::kClientTimeoutSeconds);
     httplib::Result answer = client.Get(servertest::kScripts + "GetUnixTime.php?");
-    for (int waited = 0; !answer && waited < kWaitMs; waited += 50) {
+    for (int waited = 0; !answer && waited < kChildWaitMs; waited += 50) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         answer = client.Get(servertest::kScripts + "GetUnixTime.php?");
     }

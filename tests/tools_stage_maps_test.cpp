@@ -25,7 +25,7 @@ namespace {
 
 const stagec::TileSheet kSheet{"sheet01", {"ground", "ledge", "deco"}};
 
-const char* const kLegend =
+const char* const kMapsLegend =
     "sheet sheet01\n"
     "G  tile ground  kind solid\n"
     "-  tile ledge   kind platform\n"
@@ -49,7 +49,7 @@ std::string Compile(const std::string& stage) {
     stagec::Sources sources;
     sources.legend = [](const std::string& name, std::string& file, std::string& text) {
         file = name;
-        text = kLegend;
+        text = kMapsLegend;
         return true;
     };
     sources.sheets = [](const std::string&) { return &kSheet; };

@@ -67,7 +67,7 @@ TEST(BattleArt, EnemiesHaveTheirCorpseShotThrowAndAfterImage) {
     }
 }
 
-std::string numbered(const char* stem, int n) {
+std::string numberedFrame(const char* stem, int n) {
     char name[32];
     std::snprintf(name, sizeof name, "%s%02d", stem, n);
     return name;
@@ -96,7 +96,7 @@ TEST(BattleArt, EveryEnemyOfTheTableHasASheetWithTheFramesItsAttacksPlay) {
     const std::vector<int> codes = enemyCodes();
     ASSERT_GE(codes.size(), 58u);
     for (const int code : codes) {
-        const std::string name = numbered("enemy", code);
+        const std::string name = numberedFrame("enemy", code);
         SCOPED_TRACE(name);
         assets_testing::Definition def;
         ASSERT_TRUE(assets_testing::parseSdf(readBytes(dataPath(name + ".sdf")), def));
@@ -126,7 +126,7 @@ TEST(BattleArt, SpikedAndJumpingEnemiesAreArmedWhereTheCodeTakesTheirBox) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         assets_testing::Definition def;
-        ASSERT_TRUE(assets_testing::parseSdf(readBytes(dataPath(numbered("enemy", c.code) + ".sdf")), def));
+        ASSERT_TRUE(assets_testing::parseSdf(readBytes(dataPath(numberedFrame("enemy", c.code) + ".sdf")), def));
         for (const int m : c.motions) {
             ASSERT_GT(def.animations.size(), static_cast<size_t>(m));
             for (const auto& f : def.animations[static_cast<size_t>(m)].frames) {
@@ -141,7 +141,7 @@ TEST(BattleArt, EveryPetHasTheMotionsPetsPlay) {
     // 0 idle, 1 moving, 2 charge spent, 10 firing (shots leave on frame 5 at the latest); pets 2 to 8
     // also carry their shots in motions 12 and 13; the biter hits with its box while firing.
     for (int pet = 1; pet <= 14; ++pet) {
-        const std::string name = numbered("pet", pet);
+        const std::string name = numberedFrame("pet", pet);
         SCOPED_TRACE(name);
         assets_testing::Definition def;
         ASSERT_TRUE(assets_testing::parseSdf(readBytes(dataPath(name + ".sdf")), def));

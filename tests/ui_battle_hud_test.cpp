@@ -34,7 +34,7 @@
 namespace {
 
 using Stage = CXStageManager;
-using UI = CXRenderUI;
+using HudUI = CXRenderUI;
 
 // Design-pixel points inside the HUD's buttons.
 const PVRTVec2 kPauseButton(1230.0f, 50.0f);
@@ -47,7 +47,7 @@ const PVRTVec2 kCloseButton(916.0f, 188.0f);
 const PVRTVec2 kGameOverOk(648.0f, 525.0f);
 
 // A touch that begins and ends in this frame: a click (engine y points up).
-void Tap(CXSystemDevice& device, PVRTVec2 at) {
+void TapAt(CXSystemDevice& device, PVRTVec2 at) {
     const PVRTVec2 engine(at.x, 720.0f - at.y);
     device.Set(XTouchControl::ID_TOUCH_BEGAN, engine, engine);
     device.Set(XTouchControl::ID_TOUCH_ENDED, engine, engine);
@@ -118,12 +118,12 @@ protected:
     }
     // A frame with a click at `at`.
     void TapFrame(PVRTVec2 at) {
-        Tap(device(), at);
+        TapAt(device(), at);
         Frame();
     }
     // A paused frame: only the pause menu runs.
     void PausedFrame(PVRTVec2 at) {
-        Tap(device(), at);
+        TapAt(device(), at);
         hud().OnMovePopUpPause();
         hud().OnDrawPopUpPause();
         device().Release();
@@ -147,7 +147,7 @@ protected:
         return n;
     }
 
-    UI& hud() { return *m_systems->m_pXRenderUI; }
+    HudUI& hud() { return *m_systems->m_pXRenderUI; }
     Stage& stage() { return *m_systems->m_pXStageManager; }
     CXSystemDevice& device() { return *m_systems->m_pXSystemDevice; }
     CXRenderCamera& camera() { return *m_systems->m_pXRenderCamera; }
@@ -195,14 +195,14 @@ TEST_F(HudTest, AContinueCostsOneGemMoreForEachContinueUsedAndIsRefusedWhenShort
             EXPECT_EQ(server().m_fSaveHP, 0.0f);  // full hit points next time
             EXPECT_EQ(server().m_bBoostItem[4], 0);
             EXPECT_EQ(server().m_XRegen.m_bRegen, 1);
-            EXPECT_EQ(hud().m_iPopUp, UI::ID_POPUP_NONE);
+            EXPECT_EQ(hud().m_iPopUp, HudUI::ID_POPUP_NONE);
             EXPECT_EQ(Sounds().back(), "wave53.wav");
         } else {
             EXPECT_EQ(m_view.m_iNextViewID, CXViewEntry::ID_VIEW_NONE);
             EXPECT_EQ(server().m_iGameContinue, c.continues);
             EXPECT_EQ(server().m_fSaveHP, 7.0f);
             EXPECT_EQ(server().m_XRegen.m_bRegen, 0);
-            EXPECT_EQ(hud().m_iPopUp, UI::ID_POPUP_NO_GEMS);
+            EXPECT_EQ(hud().m_iPopUp, HudUI::ID_POPUP_NO_GEMS);
             EXPECT_EQ(Sounds().back(), "wave51.wav");
         }
         EXPECT_EQ(stage().m_iGameOverType, Stage::ID_GAMEOVER_CONTINUE);
@@ -237,24 +237,24 @@ TEST_F(HudTest, TheNoGemsPopupCancelsBackToTheOfferOrLeavesForTheShop) {
     server().m_XUserInfo.m_iDiamond = 0;
     EndStage(Stage::ID_GAMEOVER_CONTINUE);
     TapFrame(kContinueButton);
-    ASSERT_EQ(hud().m_iPopUp, UI::ID_POPUP_NO_GEMS);
+    ASSERT_EQ(hud().m_iPopUp, HudUI::ID_POPUP_NO_GEMS);
 
     // While the popup asks, the continue button does nothing and the countdown stands.
     const int counted = hud().m_nResultTick;
     TapFrame(kContinueButton);
     Frame(5);
     EXPECT_EQ(hud().m_nResultTick, counted);
-    EXPECT_EQ(hud().m_iPopUp, UI::ID_POPUP_NO_GEMS);
+    EXPECT_EQ(hud().m_iPopUp, HudUI::ID_POPUP_NO_GEMS);
 
     TapFrame(kPopUpCancel);
-    EXPECT_EQ(hud().m_iPopUp, UI::ID_POPUP_NONE);
+    EXPECT_EQ(hud().m_iPopUp, HudUI::ID_POPUP_NONE);
     EXPECT_EQ(stage().m_iGameOverType, Stage::ID_GAMEOVER_CONTINUE);
     EXPECT_EQ(Sounds().back(), "wave52.wav");
     EXPECT_EQ(hud().m_nResultTick, counted + 1);  // counting again from the cancelling frame
 
     // The close button asks whether to leave; OK goes to the shop.
     TapFrame(kCloseButton);
-    ASSERT_EQ(hud().m_iPopUp, UI::ID_POPUP_LEAVE_CONTINUE);
+    ASSERT_EQ(hud().m_iPopUp, HudUI::ID_POPUP_LEAVE_CONTINUE);
     TapFrame(kPopUpOk);
     EXPECT_EQ(stage().m_iGameOverType, Stage::ID_GAMEOVER_LEAVE);
     EXPECT_EQ(stage().m_nResultDelay, 0);
@@ -407,7 +407,7 @@ TEST_F(HudTest, ThePauseButtonPausesOnlyWhileTheStageRuns) {
         stage().m_bZoneEnd = c.zoneEnd;
         stage().m_nResultDelay = 1000;  // no end step in the way
         hud().m_XControlState.m_XButton[XControlState::ID_BUTTON_LEFT].m_bPress = 1;
-        Tap(device(), kPauseButton);
+        TapAt(device(), kPauseButton);
         hud().OnTransform();
         EXPECT_EQ(hud().m_bPause, c.paused);
         EXPECT_EQ(m_audio->musicPaused(), c.paused == 1);
@@ -427,16 +427,16 @@ TEST_F(HudTest, ThePauseMenuResumesOrAsksBeforeLeaving) {
 
     TapFrame(kPauseButton);
     PausedFrame(kLeaveButton);
-    ASSERT_EQ(hud().m_iPopUp, UI::ID_POPUP_LEAVE_PAUSE);
+    ASSERT_EQ(hud().m_iPopUp, HudUI::ID_POPUP_LEAVE_PAUSE);
     PausedFrame(kPopUpCancel);
-    EXPECT_EQ(hud().m_iPopUp, UI::ID_POPUP_NONE);
+    EXPECT_EQ(hud().m_iPopUp, HudUI::ID_POPUP_NONE);
     EXPECT_EQ(hud().m_bPause, 1);  // back in the menu
     EXPECT_EQ(Sounds().back(), "wave52.wav");
 
     PausedFrame(kLeaveButton);
     PausedFrame(kPopUpOk);
     EXPECT_EQ(hud().m_bPause, 0);
-    EXPECT_EQ(hud().m_iPopUp, UI::ID_POPUP_NONE);
+    EXPECT_EQ(hud().m_iPopUp, HudUI::ID_POPUP_NONE);
     EXPECT_FALSE(m_audio->musicPaused());
     EXPECT_EQ(stage().m_iGameOverType, Stage::ID_GAMEOVER_LEAVE);
     EXPECT_EQ(stage().m_nResultDelay, 0);
@@ -521,7 +521,7 @@ TEST_F(HudTest, MissingSheetsDrawNothingAndAreReportedOncePerSlot) {
     m_log.clear();
     Frame(3);
     EndStage(Stage::ID_GAMEOVER_CONTINUE, 30);
-    hud().m_iPopUp = UI::ID_POPUP_NO_GEMS;
+    hud().m_iPopUp = HudUI::ID_POPUP_NO_GEMS;
     Frame(3);
     EndStage(Stage::ID_GAMEOVER_CLEAR, 60);
     Frame(3);
@@ -549,11 +549,11 @@ struct Battle {
                CXSystems::ms_pSingleton && Systems().m_pXRenderUI;
     }
     static Stage& StageManager() { return *Systems().m_pXStageManager; }
-    static UI& Hud() { return *Systems().m_pXRenderUI; }
+    static HudUI& Hud() { return *Systems().m_pXRenderUI; }
     static int WorldTick() {
         return Systems().m_pXObjManager->m_listXObj[CXObjManager::ID_LIST_BACKGND].front()->m_nCurTick;
     }
-    static void Click(PVRTVec2 at) { Tap(*Systems().m_pXSystemDevice, at); }
+    static void Click(PVRTVec2 at) { TapAt(*Systems().m_pXSystemDevice, at); }
 };
 
 // The end timer is the stage manager's: it counts every frame once a

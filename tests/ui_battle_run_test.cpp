@@ -113,12 +113,7 @@ Colour MeanColour(const pf::Bitmap& picture, int y0, int y1) {
     return c;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using pftest::ReadFile;
 
 // The game as a developer runs it: the executable with the battle flags,
 // its status file and a screenshot. The child's exit-time leak check is

@@ -31,9 +31,9 @@
 
 namespace {
 
-constexpr int kFrames = 1100;  // the bot clears the first stage in under 1,000 and the next one loads
+constexpr int kRunFrames = 1100;  // the bot clears the first stage in under 1,000 and the next one loads
 const std::string kRunFlags = " --headless --battle 0 --size 320x180 --seed 1 --clock 1700000000 --frames " +
-                              std::to_string(kFrames);
+                              std::to_string(kRunFrames);
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -111,7 +111,7 @@ std::string ToTouches(const std::string& keys, const pf::KeyTouchMap& map) {
     return out.str();
 }
 
-std::vector<nlohmann::json> Lines(const std::string& trace) {
+std::vector<nlohmann::json> JsonLines(const std::string& trace) {
     std::vector<nlohmann::json> lines;
     std::istringstream in(trace);
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line, nullptr, false));
@@ -139,7 +139,7 @@ TEST(StageRun, TheFirstStageIsClearedThroughTouchesAloneAsByTheKeyboard) {
     int cleared = -1, advanced = -1, loaded = -1;
     std::set<int> indices;
     float clearX = 0.0f, walkedX = 0.0f;
-    for (const nlohmann::json& line : Lines(first)) {
+    for (const nlohmann::json& line : JsonLines(first)) {
         ASSERT_FALSE(line.is_discarded());
         if (line["view"] != CXViewEntry::ID_VIEW_BATTLE || !line.contains("stage")) continue;
         const nlohmann::json& stage = line["stage"];
@@ -184,7 +184,7 @@ TEST(StageRun, ADeathOffersAContinueForGemsAndAnUnansweredOfferEndsInTheShop) {
                                     " --trace " + dir.file(name + ".jsonl") + " --script " + dir.file(script) +
                                     " > " + dir.file(name + ".log") + " 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(dir.file(name + ".log")).substr(0, 4000);
-        return std::make_pair(Lines(ReadAll(dir.file(name + ".jsonl"))),
+        return std::make_pair(JsonLines(ReadAll(dir.file(name + ".jsonl"))),
                               nlohmann::json::parse(ReadAll(dir.file(name + ".json")), nullptr, false));
     };
 

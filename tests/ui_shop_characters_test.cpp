@@ -25,7 +25,7 @@ const PVRTVec2 kLevelupClose(934.0f, 135.0f);
 const PVRTVec2 kPetTab(649.0f, 60.0f);
 const PVRTVec2 kListClose(1240.0f, 60.0f);
 
-using Step = void (Shop::*)();
+using ShopAction = void (Shop::*)();
 
 class ShopCharacterTest : public ShopFixture {
 protected:
@@ -38,7 +38,7 @@ protected:
         shop().m_iShopState = page;
         shop().m_pCursor[page == Shop::ID_SHOP_LEVELUP_HERO ? 0 : 1] = index;
     }
-    static Step ListStep(int page) {
+    static ShopAction ListStep(int page) {
         return page == Shop::ID_SHOP_SELECT_HERO ? &Shop::MoveSelectCharacter : &Shop::MoveSelectPet;
     }
     bool LiveUnchanged(const XUserInfo& before) { return std::memcmp(&before, &live(), sizeof before) == 0; }
@@ -177,7 +177,7 @@ TEST_F(ShopCharacterTest, EveryLevelUpToMaxCostsItsTableCostAndThenIsNoLongerOff
         });
         OpenLevelup(c.page, c.record);
         const PVRTVec2 button = !hero ? kPetButton : c.stat == 0 ? kPowerButton : kEnergyButton;
-        const Step step = hero ? &Shop::MoveLevelupCharacter : &Shop::MoveLevelupPet;
+        const ShopAction step = hero ? &Shop::MoveLevelupCharacter : &Shop::MoveLevelupPet;
         auto level = [&] {
             const XFileLevel& l = (hero ? live().m_XCharactorLevel : live().m_XPetLevel)[c.record];
             return c.stat == 0 ? l.iAPLV : l.iHPLV;

@@ -28,6 +28,11 @@
 
 namespace shoptest {
 
+// Design points of buttons the sessions press.
+constexpr float kTitleStartX = 640, kTitleStartY = 475;
+constexpr float kCard0X = 300, kCard0Y = 360;
+constexpr float kSettledMissionScroll = -65.0f;  // the mission page's scroll once its list has come in
+
 // Offsets of the progress file (an 8-byte header, then the user-info block).
 constexpr std::size_t kGems = 72, kGold = 76, kHearts = 80, kHeartTime = 84, kHiscore = 96, kHistage = 100;
 constexpr std::size_t kMyHero = 104, kMyPet = 108, kGameReward = 112, kNickName = 352;

@@ -27,12 +27,9 @@ const PVRTVec2 kOptions = shoplayout::kOptions.Centre();
 constexpr float kMusicX = 800, kMusicY = 230;
 constexpr float kOptionsCloseX = 934, kOptionsCloseY = 135;
 const PVRTVec2 kBoost1 = shoplayout::BoostSlot(1).Centre();  // slot 1 holds boost item 1
-const PVRTVec2 kStart = shoplayout::kStart.Centre();
-constexpr float kCard0X = 300, kCard0Y = 360;
-const PVRTVec2 kBack = shoplayout::kBack.Centre();
-constexpr float kTitleStartX = 640, kTitleStartY = 475;
+const PVRTVec2 kStartButton = shoplayout::kStart.Centre();
+const PVRTVec2 kBackButton = shoplayout::kBack.Centre();
 constexpr float kPopUpOkX = 745, kPopUpOkY = 472;
-constexpr float kSettledMissionScroll = -65.0f;
 
 TEST(ShopSession, FromASavedPlayerThroughABoostedRunAndBackToTheReviewReward) {
     XSave save;
@@ -84,12 +81,12 @@ TEST(ShopSession, FromASavedPlayerThroughABoostedRunAndBackToTheReviewReward) {
          [&] {
              EXPECT_EQ(Server().m_XUserInfo.m_iGold, 4200);
              EXPECT_EQ(Get32(run.Progress(), kGold), 5000);
-             Tap(kStart.x, kStart.y);
+             Tap(kStartButton.x, kStartButton.y);
          }},
         {[] { return ShopPage(UI::ID_SHOP_MISSION) && doors::ShopUI()->m_pScroll[6] == kSettledMissionScroll; },
          [] { Tap(kCard0X, kCard0Y); }},
         // The start books the heart, the choices and the boost's gold, and asks for the battle.
-        {[] { return View() && View()->m_iNextViewID == V::ID_VIEW_BATTLE; },
+        {[] { return shoptest::View() && shoptest::View()->m_iNextViewID == V::ID_VIEW_BATTLE; },
          [&] {
              const auto progress = run.Progress();
              EXPECT_EQ(Get32(progress, kHearts), 2);
@@ -103,11 +100,11 @@ TEST(ShopSession, FromASavedPlayerThroughABoostedRunAndBackToTheReviewReward) {
         {[] { return Running(V::ID_VIEW_BATTLE, 5) && doors::StageManager(); },
          [&] {
              EXPECT_EQ(Server().m_bBoostItem[0], 1);
-             firstBattle = View();
+             firstBattle = shoptest::View();
              doors::StageManager()->m_iGameOverType = CXStageManager::ID_GAMEOVER_CLEAR;
          }},
         // The next stage loads; this run is left with a score and gold.
-        {[&] { return Running(V::ID_VIEW_BATTLE, 5) && View() != firstBattle && doors::StageManager(); },
+        {[&] { return Running(V::ID_VIEW_BATTLE, 5) && shoptest::View() != firstBattle && doors::StageManager(); },
          [] {
              EXPECT_EQ(Server().m_iStage, 1);
              Server().m_pResultValue[0] = 1234.0f;
@@ -124,7 +121,7 @@ TEST(ShopSession, FromASavedPlayerThroughABoostedRunAndBackToTheReviewReward) {
              EXPECT_EQ(Server().m_XUserInfo.m_iGold, 4521);
              EXPECT_EQ(Server().m_bBoostItem[0], 0);  // a new visit, no boost bought
              EXPECT_EQ(doors::ShopUI()->m_bShowReview, 0);
-             Tap(kBack.x, kBack.y);
+             Tap(kBackButton.x, kBackButton.y);
          }},
         {[] { return Running(V::ID_VIEW_TITLE); }, [] { Tap(kTitleStartX, kTitleStartY); }},
         // The third visit asks for a review; OK opens the store page and grants the bonus.

@@ -22,8 +22,8 @@ using Sent = savetest::RecordingNetWork::Sent;
 
 const PVRTVec2 kStart(640.0f, 475.0f);
 const PVRTVec2 kSocial(1210.0f, 590.0f);
-const PVRTVec2 kPopUpCancel(540.0f, 470.0f);
-const PVRTVec2 kPopUpOk(745.0f, 470.0f);
+const PVRTVec2 kAlertCancel(540.0f, 470.0f);
+const PVRTVec2 kAlertOk(745.0f, 470.0f);
 constexpr const char* kOwnStore = "market://details?id=com.torvelsoft.rumbolax";
 
 class TitleScreen : public TitleFixture {};
@@ -83,7 +83,7 @@ TEST_F(TitleScreen, TheUpdateOfferOpensOnlyForANewerAndroidVersionAndOnlyUntilAn
     }
 
     // Cancel closes it for the rest of this visit; OK opens the own store page.
-    for (const PVRTVec2& answer : {kPopUpCancel, kPopUpOk}) {
+    for (const PVRTVec2& answer : {kAlertCancel, kAlertOk}) {
         TearDown();
         SetUp();
         list().m_strVersionAOS = "109";
@@ -95,7 +95,7 @@ TEST_F(TitleScreen, TheUpdateOfferOpensOnlyForANewerAndroidVersionAndOnlyUntilAn
         EXPECT_EQ(title().m_iNextView, 0);  // the answering tap does not reach the start button
         Frame(5);
         EXPECT_EQ(title().m_bUpdatePopUp, 0);
-        if (answer.x == kPopUpOk.x) {
+        if (answer.x == kAlertOk.x) {
             EXPECT_EQ(m_urls->opened, std::vector<std::string>{kOwnStore});
         } else {
             EXPECT_TRUE(m_urls->opened.empty());
@@ -140,14 +140,14 @@ TEST_F(TitleScreen, TheSocialPageGivesItsGemOnceOnOkAndOnlyFromFrame30) {
     ASSERT_EQ(title().m_bFaceBookPopUp, 1);
     EXPECT_EQ(Sounds().back(), Wave(CXMusic::ID_WAVE_BUTTON));
 
-    TapFrame(kPopUpCancel);  // cancel: no page, no gem
+    TapFrame(kAlertCancel);  // cancel: no page, no gem
     EXPECT_EQ(title().m_bFaceBookPopUp, 0);
     EXPECT_TRUE(m_urls->opened.empty());
     EXPECT_EQ(reward().GetReward(Title::ID_REWARD_SOCIAL), 0);
 
     for (int visit = 0; visit < 2; ++visit) {
         TapFrame(kSocial);
-        TapFrame(kPopUpOk);
+        TapFrame(kAlertOk);
         EXPECT_EQ(title().m_bFaceBookPopUp, 0);
     }
     EXPECT_EQ(m_urls->opened, (std::vector<std::string>{Title::ms_strSocialPage, Title::ms_strSocialPage}));
@@ -166,17 +166,17 @@ TEST_F(TitleScreen, TheExitQuestionBlocksTheScreenAndEndsTheGameOnlyOnOk) {
     m_view.m_bBackKey = 1;
     TapFrame(kStart);  // under the question: nothing
     EXPECT_EQ(title().m_iNextView, 0);
-    TapFrame(kPopUpCancel);
+    TapFrame(kAlertCancel);
     EXPECT_EQ(m_view.m_bBackKey, 0);
     EXPECT_EQ(m_view.m_bExit, 0);
     EXPECT_EQ(Sounds().back(), Wave(CXMusic::ID_WAVE_BACK));
 
     m_view.m_bBackKey = 1;
-    TapFrame(kPopUpOk);
+    TapFrame(kAlertOk);
     EXPECT_EQ(m_view.m_bExit, 1);
     EXPECT_EQ(title().m_bExitConfirmed, 1);
     m_view.m_bExit = 0;
-    TapFrame(kPopUpOk);  // only the first OK counts
+    TapFrame(kAlertOk);  // only the first OK counts
     EXPECT_EQ(m_view.m_bExit, 0);
 }
 

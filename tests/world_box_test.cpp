@@ -7,6 +7,7 @@
 #include "world/CXShoot.h"
 #include "world/CXStageManager.h"
 #include "world_fx_testing.h"
+#include "world_map_testing.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr int kFlagSheet = 155;
 constexpr int kBareTrapSheet = 143;  // block 203: a sheet without the firing motion
 constexpr int kRewindSheet = 156;    // one-frame motions only
 
-constexpr float kCell = 54.0f;  // the map's default cell edge
+using maptest::kCell;
 
 class BoxTest : public fxtest::WorldFixture {
 protected:

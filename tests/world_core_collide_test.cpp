@@ -5,14 +5,14 @@
 
 namespace {
 
-struct RectCase {
+struct CollideCase {
     const char* name;
     PVRTVec4 a, b;
     int overlap;
 };
 
 TEST(WorldCollide, AxisAlignedRectanglesCountTouchingBordersAsOverlap) {
-    const RectCase cases[] = {
+    const CollideCase cases[] = {
         {"touching on the right", {0, 0, 10, 10}, {10, 0, 5, 5}, 1},
         {"just past the right", {0, 0, 10, 10}, {10.001f, 0, 5, 5}, 0},
         {"touching on the left", {0, 0, 10, 10}, {-5, 0, 5, 5}, 1},
@@ -24,7 +24,7 @@ TEST(WorldCollide, AxisAlignedRectanglesCountTouchingBordersAsOverlap) {
         // Negative sizes are taken as given: this box reaches left from x 20 to 12.
         {"negative width not normalised", {0, 0, 10, 10}, {20, 0, -8, 5}, 0},
     };
-    for (const RectCase& c : cases) {
+    for (const CollideCase& c : cases) {
         EXPECT_EQ(CXCollide::IsRect2D(c.a, c.b), c.overlap) << c.name;
         EXPECT_EQ(CXCollide::IsRect2D(c.b, c.a), c.overlap) << c.name << " (swapped)";
         EXPECT_EQ(CXCollide::IsRect2D(c.a.x, c.a.y, c.a.z, c.a.w, c.b.x, c.b.y, c.b.z, c.b.w), c.overlap) << c.name;

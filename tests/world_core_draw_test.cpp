@@ -9,9 +9,9 @@ namespace {
 
 using rtest::Rgba;
 
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kGreen{0, 255, 0, 255};
-constexpr Rgba kBack{50, 50, 50, 255};
+constexpr Rgba kRedPixel{255, 0, 0, 255};
+constexpr Rgba kGreenPixel{0, 255, 0, 255};
+constexpr Rgba kBackground{50, 50, 50, 255};
 
 // Slot 0: a definition on a 64 x 32 sheet, red left half and green right
 // half; its one frame has module A (red, source corner 0, 0) at offset 0 and
@@ -20,7 +20,7 @@ constexpr Rgba kBack{50, 50, 50, 255};
 class WorldDraw : public rtest::GLFrame {
 protected:
     WorldDraw() {
-        m_images->images["hero.png"] = rtest::bandedBitmap(64, 32, {{0, 32, kRed}, {32, 64, kGreen}});
+        m_images->images["hero.png"] = rtest::bandedBitmap(64, 32, {{0, 32, kRedPixel}, {32, 64, kGreenPixel}});
         m_images->images["sheet.png"] = m_images->images["hero.png"];
         rtest::SdfModule a{0, 0, 32, 32};
         rtest::SdfModule b{32, 0, 64, 32};
@@ -57,20 +57,20 @@ TEST_F(WorldDraw, ModulePointsHideTheirModulesWhileTheFlagIsSet) {
     m_obj.CreateModule(1);
     m_obj.m_pModule[0] = PVRTVec2(32, 0);
     EXPECT_EQ(DrawObject(), 2u);
-    EXPECT_TRUE(Near(At(408, 316), kRed));
-    EXPECT_TRUE(Near(At(456, 316), kGreen));  // points kept back while the flag is clear
+    EXPECT_TRUE(Near(At(408, 316), kRedPixel));
+    EXPECT_TRUE(Near(At(456, 316), kGreenPixel));  // points kept back while the flag is clear
 
     m_obj.m_bModule = 1;
     EXPECT_EQ(DrawObject(), 1u);
-    EXPECT_TRUE(Near(At(408, 316), kRed));
-    EXPECT_TRUE(Near(At(456, 316), kBack));
+    EXPECT_TRUE(Near(At(408, 316), kRedPixel));
+    EXPECT_TRUE(Near(At(456, 316), kBackground));
 
     // Keys of the object's own description still count, and stay its own.
     m_obj.m_XRenderDESC.AppendModule(PVRTVec2(0, 0));
     const PVRTVec2* own = m_obj.m_XRenderDESC.m_pModules;
     EXPECT_EQ(DrawObject(), 0u);
-    EXPECT_TRUE(Near(At(408, 316), kBack));
-    EXPECT_TRUE(Near(At(456, 316), kBack));
+    EXPECT_TRUE(Near(At(408, 316), kBackground));
+    EXPECT_TRUE(Near(At(456, 316), kBackground));
     EXPECT_EQ(m_obj.m_XRenderDESC.m_pModules, own);
     EXPECT_EQ(m_obj.m_XRenderDESC.m_nModules, 1);
     m_obj.m_XRenderDESC.Release();
@@ -81,14 +81,14 @@ TEST_F(WorldDraw, AwayFromTheRestingDepthSpritesAreDrawnThroughTheProjection) {
     // Depth 600 seen from 1200: distances from (240, 0) double, so module A
     // lands at 560-624 across and 600-664 down.
     DrawObject();
-    EXPECT_TRUE(Near(At(570, 610), kRed));
-    EXPECT_TRUE(Near(At(408, 316), kBack));
+    EXPECT_TRUE(Near(At(570, 610), kRedPixel));
+    EXPECT_TRUE(Near(At(408, 316), kBackground));
     EXPECT_EQ(m_obj.m_XRenderDESC.m_bProj, 0);  // only the draw's copy is projected
 
     CXGeometry::PROJ_AXIS_Z = 600;
     DrawObject();
-    EXPECT_TRUE(Near(At(408, 316), kRed));
-    EXPECT_TRUE(Near(At(570, 610), kBack));
+    EXPECT_TRUE(Near(At(408, 316), kRedPixel));
+    EXPECT_TRUE(Near(At(570, 610), kBackground));
 }
 
 TEST_F(WorldDraw, APlainTextureIsDrawnWithTheTextureRectangle) {
@@ -98,15 +98,15 @@ TEST_F(WorldDraw, APlainTextureIsDrawnWithTheTextureRectangle) {
     const float rect[6] = {20, 10, 32, 0, 32, 32};
     std::copy(std::begin(rect), std::end(rect), m_obj.m_fTexRect);
     DrawObject();
-    EXPECT_TRUE(Near(At(410, 305), kGreen));
-    EXPECT_TRUE(Near(At(425, 305), kBack));
-    EXPECT_TRUE(Near(At(410, 315), kBack));
+    EXPECT_TRUE(Near(At(410, 305), kGreenPixel));
+    EXPECT_TRUE(Near(At(425, 305), kBackground));
+    EXPECT_TRUE(Near(At(410, 315), kBackground));
 }
 
 TEST_F(WorldDraw, DeletedOrSpritelessObjectsDrawNothing) {
     m_obj.m_iObjState = CXObj::ID_OBJSTATE_DELETED;
     EXPECT_EQ(DrawObject(), 0u);
-    EXPECT_TRUE(Near(At(408, 316), kBack));
+    EXPECT_TRUE(Near(At(408, 316), kBackground));
     m_obj.m_iObjState = CXObj::ID_OBJSTATE_ALIVE;
     m_obj.m_pVXSprite = nullptr;
     EXPECT_EQ(DrawObject(), 0u);

@@ -8,12 +8,13 @@
 #include "world/CXMapTile.h"
 #include "world/CXObjManager.h"
 #include "world_core_fixtures.h"
+#include "world_map_testing.h"
 
 namespace {
 
 using wtest::TestObj;
 
-constexpr float kCell = 54.0f;
+using maptest::kCell;
 
 // A map tile that records its updates and draws; tag = grid × 100000 +
 // row × 1000 + col.

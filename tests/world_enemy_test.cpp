@@ -22,10 +22,10 @@ namespace {
 
 using playertest::kCell;
 
-constexpr float kFloorY = 10 * kCell;  // top of the floor row
-constexpr int kHeroSlot = BattleSlot::kHero + 3;  // hero 4 has no weapon to shoot the enemies
+using playertest::kFloorY;
+constexpr int kGunlessHeroSlot = BattleSlot::kHero + 3;  // hero 4 has no weapon to shoot the enemies
 constexpr int kMotions = 18;
-constexpr int kFrames = 12;  // frames of every motion, one tick each
+constexpr int kMotionFrames = 12;  // frames of every motion, one tick each
 constexpr int kBlastSlot = 192;
 constexpr int kEnemiesUsed[] = {5, 6, 8, 9, 10, 11, 12, 13, 22, 24, 26, 27, 35, 39, 44, 56};
 
@@ -48,7 +48,7 @@ protected:
         PlayerWorld::SetUp();
         pf::setLogSink([this](const std::string& line) { m_log.push_back(line); });
         // Every sheet before any object: a new sheet moves the ones drawn from.
-        AddEnemySheet(kHeroSlot);
+        AddEnemySheet(kGunlessHeroSlot);
         AddEnemySheet(kBlastSlot);
         for (int id : kEnemiesUsed) AddEnemySheet(id + 3);
         m_hero.fHP = 3;
@@ -56,7 +56,7 @@ protected:
         Attacks({});
     }
 
-    // A sheet of every motion, kFrames one-tick frames with a body-sized attack box.
+    // A sheet of every motion, kMotionFrames one-tick frames with a body-sized attack box.
     void AddEnemySheet(int slot) {
         AddSheet(slot, {});
         _tVXSPRITE* sheet = m_systems->m_pXSprite->m_ppAppend[slot];
@@ -65,10 +65,10 @@ protected:
         sheet->m_nAni = kMotions;
         sheet->m_pAni = new _tVXSPRITEANI[kMotions];
         for (int a = 0; a < kMotions; ++a) {
-            sheet->m_pAni[a].m_nFrameCount = kFrames;
+            sheet->m_pAni[a].m_nFrameCount = kMotionFrames;
             sheet->m_pAni[a].m_iFrameDelay = 1;
-            sheet->m_pAni[a].m_pFrame = new _tVXSPRITEFRAME[kFrames];
-            for (int f = 0; f < kFrames; ++f) {
+            sheet->m_pAni[a].m_pFrame = new _tVXSPRITEFRAME[kMotionFrames];
+            for (int f = 0; f < kMotionFrames; ++f) {
                 _tVXSPRITEFRAME& fr = sheet->m_pAni[a].m_pFrame[f];
                 fr.m_iBoxLeft = -20;
                 fr.m_iBoxTop = -60;
@@ -103,7 +103,7 @@ protected:
 
     // The hero standing on the floor at x, followed by the camera.
     CXPlayer* HeroAt(float x) {
-        CXPlayer* hero = Character(CXIDObject::ID_PLAYER04, CXObjManager::ID_LIST_HERO, kHeroSlot,
+        CXPlayer* hero = Character(CXIDObject::ID_PLAYER04, CXObjManager::ID_LIST_HERO, kGunlessHeroSlot,
                                    PVRTVec3(x, kFloorY, 0), &m_hero);
         hero->m_bPlayer = 1;
         camera().m_pXTarget = hero;

@@ -15,10 +15,11 @@
 #include "world/CXMapTile.h"
 #include "world/CXObject.h"
 #include "world_factory_fixtures.h"
+#include "world_map_testing.h"
 
 namespace {
 
-constexpr float kCell = 54.0f;
+using maptest::kCell;
 
 struct Block {
     int att = 0;

@@ -23,19 +23,19 @@ namespace {
 
 using factorytest::WorldFactoryTest;
 
-enum class K { Player, Pet, Shoot, Box, Tile, Spawner, Back, Fx, Item };
+enum class Made { Player, Pet, Shoot, Box, Tile, Spawner, Back, Fx, Item };
 
-bool IsClass(const CXObj& obj, K k) {
+bool IsClass(const CXObj& obj, Made k) {
     switch (k) {
-        case K::Player: return typeid(obj) == typeid(CXPlayer);
-        case K::Pet: return typeid(obj) == typeid(CXPet);
-        case K::Shoot: return typeid(obj) == typeid(CXShoot);
-        case K::Box: return typeid(obj) == typeid(CXBox);
-        case K::Tile: return typeid(obj) == typeid(CXMapTile);
-        case K::Spawner: return typeid(obj) == typeid(CXObject);
-        case K::Back: return typeid(obj) == typeid(CXBackGnd);
-        case K::Fx: return typeid(obj) == typeid(CXFx);
-        case K::Item: return typeid(obj) == typeid(CXItem);
+        case Made::Player: return typeid(obj) == typeid(CXPlayer);
+        case Made::Pet: return typeid(obj) == typeid(CXPet);
+        case Made::Shoot: return typeid(obj) == typeid(CXShoot);
+        case Made::Box: return typeid(obj) == typeid(CXBox);
+        case Made::Tile: return typeid(obj) == typeid(CXMapTile);
+        case Made::Spawner: return typeid(obj) == typeid(CXObject);
+        case Made::Back: return typeid(obj) == typeid(CXBackGnd);
+        case Made::Fx: return typeid(obj) == typeid(CXFx);
+        case Made::Item: return typeid(obj) == typeid(CXItem);
     }
     return false;
 }
@@ -43,7 +43,7 @@ bool IsClass(const CXObj& obj, K k) {
 constexpr int kNone = -1;
 
 struct Expect {
-    K k;
+    Made k;
     int list;
     int slot;  // kNone: no sprite
     int motion;
@@ -55,11 +55,11 @@ std::map<int, Expect> Catalogue() {
     std::map<int, Expect> e;
     auto put = [&](int id, Expect x) { EXPECT_TRUE(e.emplace(id, x).second) << "typed twice: " << id; };
 
-    put(1, {K::Player, 10, 4, 0, 1.9f, 1.9f, 70, 130});
-    put(2, {K::Player, 10, 5, 0, 1.8f, 1.8f, 70, 130});
-    put(3, {K::Player, 10, 6, 0, 1.9f, 1.9f, 70, 130});
-    put(4, {K::Player, 10, 7, 0, 1.2f, 1.2f, 60, 140});
-    put(271, {K::Player, 10, 4, 0, 1.0f, 1.0f, 70, 130});
+    put(1, {Made::Player, 10, 4, 0, 1.9f, 1.9f, 70, 130});
+    put(2, {Made::Player, 10, 5, 0, 1.8f, 1.8f, 70, 130});
+    put(3, {Made::Player, 10, 6, 0, 1.9f, 1.9f, 70, 130});
+    put(4, {Made::Player, 10, 7, 0, 1.2f, 1.2f, 60, 140});
+    put(271, {Made::Player, 10, 4, 0, 1.0f, 1.0f, 70, 130});
 
     // Enemies: slot id + 3, scale 2.2, 80 x 150 unless listed.
     struct EnemyRow { int id; float s, w, h; };
@@ -75,11 +75,11 @@ std::map<int, Expect> Catalogue() {
         {44, 1.0f, 80, 150}, {53, 2.2f, 100, 80}, {54, 2.2f, 100, 80}, {56, 2.2f, 80, 150},
         {92, 2.2f, 80, 150}, {105, 2.2f, 70, 130},
     };
-    for (const EnemyRow& r : enemyRows) put(r.id, {K::Player, 9, r.id + 3, 0, r.s, r.s, r.w, r.h});
+    for (const EnemyRow& r : enemyRows) put(r.id, {Made::Player, 9, r.id + 3, 0, r.s, r.s, r.w, r.h});
     for (int id : {12, 35, 36, 40, 41, 42, 45, 46, 47, 48, 49, 50, 51, 52, 55, 59, 60, 87, 106})
-        put(id, {K::Player, 9, id + 3, 0, 2.2f, 2.2f, 80, 150});
+        put(id, {Made::Player, 9, id + 3, 0, 2.2f, 2.2f, 80, 150});
 
-    for (int id = 114; id <= 127; ++id) put(id, {K::Pet, 10, id - 1, 0, 1.0f, 1.0f, 30, 45});
+    for (int id = 114; id <= 127; ++id) put(id, {Made::Pet, 10, id - 1, 0, 1.0f, 1.0f, 30, 45});
 
     // Shots: id, list, slot, motion, scale x, scale y, size.
     struct ShotRow { int id, list, slot, motion; float sx, sy, w, h; };
@@ -105,11 +105,11 @@ std::map<int, Expect> Catalogue() {
         {208, 12, 148, 0, 1.9f, 1.9f, 54, 54}, {210, 12, 150, 0, 1.0f, 1.0f, 0, 0},
         {211, 12, 151, 0, 1.0f, 1.0f, 0, 0}, {237, 12, 13, 14, 1.2f, 1.2f, 400, 50},
     };
-    for (const ShotRow& r : shots) put(r.id, {K::Shoot, r.list, r.slot, r.motion, r.sx, r.sy, r.w, r.h});
+    for (const ShotRow& r : shots) put(r.id, {Made::Shoot, r.list, r.slot, r.motion, r.sx, r.sy, r.w, r.h});
     const int slots155[] = {37, 38, 50, 51, 52, 54, 55, 56, 57, 58, 59, 90};
-    for (int i = 0; i < 12; ++i) put(155 + i, {K::Shoot, 12, slots155[i], 12, 2.2f, 2.2f, 50, 50});
+    for (int i = 0; i < 12; ++i) put(155 + i, {Made::Shoot, 12, slots155[i], 12, 2.2f, 2.2f, 50, 50});
     const int slots178[] = {138, 140, 141, 142, 143, 144, 145};
-    for (int i = 0; i < 7; ++i) put(178 + i, {K::Shoot, 12, slots178[i], 3, 2.0f, 2.0f, 50, 50});
+    for (int i = 0; i < 7; ++i) put(178 + i, {Made::Shoot, 12, slots178[i], 3, 2.0f, 2.0f, 50, 50});
 
     // Boxes: id, list, slot, motion, scale, size.
     struct BoxRow { int id, list, slot, motion; float s, w, h; };
@@ -130,11 +130,11 @@ std::map<int, Expect> Catalogue() {
         {221, 5, 161, 0, 1.0f, 80, 80}, {222, 5, 162, 0, 1.0f, 80, 80}, {228, 5, 168, 0, 1.2f, 80, 80},
         {229, 5, 168, 1, 1.2f, 80, 80}, {230, 5, 168, 2, 1.2f, 80, 80},
     };
-    for (const BoxRow& r : boxes) put(r.id, {K::Box, r.list, r.slot, r.motion, r.s, r.s, r.w, r.h});
+    for (const BoxRow& r : boxes) put(r.id, {Made::Box, r.list, r.slot, r.motion, r.s, r.s, r.w, r.h});
 
-    put(231, {K::Tile, 3, 175, 0, 1.0f, 1.0f, 54, 54});
-    put(232, {K::Spawner, 1, kNone, 0, 1.0f, 1.0f, 0, 0});
-    for (int i = 0; i < 4; ++i) put(233 + i, {K::Back, 0, i, 0, 1.0f, 1.0f, 0, 0});
+    put(231, {Made::Tile, 3, 175, 0, 1.0f, 1.0f, 54, 54});
+    put(232, {Made::Spawner, 1, kNone, 0, 1.0f, 1.0f, 0, 0});
+    for (int i = 0; i < 4; ++i) put(233 + i, {Made::Back, 0, i, 0, 1.0f, 1.0f, 0, 0});
 
     // Effects: id, slot, motion, scale; 80 x 80 unless listed.
     struct FxRow { int id, slot, motion; float s, w, h; };
@@ -145,15 +145,15 @@ std::map<int, Expect> Catalogue() {
         {248, 191, 0, 0.2f, 80, 80}, {249, kNone, 0, 1.0f, 80, 150}, {250, 127, 1, 1.0f, 80, 80},
         {251, 128, 1, 1.0f, 80, 80}, {252, 193, 0, 1.2f, 80, 80}, {253, kNone, 0, 1.2f, 80, 80},
     };
-    for (const FxRow& r : fxs) put(r.id, {K::Fx, 14, r.slot, r.motion, r.s, r.s, r.w, r.h});
-    put(241, {K::Fx, 8, 181, 0, 1.0f, 1.0f, 80, 80});
+    for (const FxRow& r : fxs) put(r.id, {Made::Fx, 14, r.slot, r.motion, r.s, r.s, r.w, r.h});
+    put(241, {Made::Fx, 8, 181, 0, 1.0f, 1.0f, 80, 80});
 
-    put(254, {K::Item, 7, 198, 0, 0.8f, 0.8f, 75, 75});
-    for (int id = 256; id <= 262; ++id) put(id, {K::Item, 7, 198, 0, 0.8f, 0.8f, 75, 75});
-    put(255, {K::Item, 7, 199, 0, 0.65f, 0.65f, 150, 150});
-    put(263, {K::Item, 7, 199, 0, 2.0f, 2.0f, 60, 60});
-    for (int id = 264; id <= 268; ++id) put(id, {K::Item, 7, 200 + (id - 264), 0, 1.0f, 1.0f, 96, 96});
-    put(269, {K::Item, 7, 198, 0, 1.0f, 1.0f, 30, 30});
+    put(254, {Made::Item, 7, 198, 0, 0.8f, 0.8f, 75, 75});
+    for (int id = 256; id <= 262; ++id) put(id, {Made::Item, 7, 198, 0, 0.8f, 0.8f, 75, 75});
+    put(255, {Made::Item, 7, 199, 0, 0.65f, 0.65f, 150, 150});
+    put(263, {Made::Item, 7, 199, 0, 2.0f, 2.0f, 60, 60});
+    for (int id = 264; id <= 268; ++id) put(id, {Made::Item, 7, 200 + (id - 264), 0, 1.0f, 1.0f, 96, 96});
+    put(269, {Made::Item, 7, 198, 0, 1.0f, 1.0f, 30, 30});
     return e;
 }
 

@@ -15,10 +15,11 @@
 #include "world/CXObject.h"
 #include "world/CXPlayer.h"
 #include "world_factory_fixtures.h"
+#include "world_map_testing.h"
 
 namespace {
 
-constexpr float kCell = 54.0f;
+using maptest::kCell;
 
 class SpawnerTest : public factorytest::WorldFactoryTest {
 protected:

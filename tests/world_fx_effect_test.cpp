@@ -6,14 +6,14 @@ namespace {
 
 using fxtest::Anim;
 
-constexpr int kSheet = 192;  // a hit-effect sheet: motion 0 has six frames
+constexpr int kEffectSheet = 192;  // a hit-effect sheet: motion 0 has six frames
 constexpr int kAuraSheet = BattleSlot::kFxCommon;
 
 class EffectTest : public fxtest::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        AddSheet(kSheet, {{6, 3}, {1, 1}});
+        AddSheet(kEffectSheet, {{6, 3}, {1, 1}});
         // The common sheet: motions 0 to 12, the auras with four frames.
         AddSheet(kAuraSheet, {{4, 1}, {4, 1}, {4, 1}, {4, 1}, {4, 1}, {4, 1}, {4, 1}, {4, 1}, {4, 1}, {4, 1},
                               {4, 1}, {4, 1}, {4, 1}});
@@ -21,7 +21,7 @@ protected:
     }
 
     CXFx* Hit(PVRTVec3 pos = PVRTVec3(400, 400, 0)) {
-        return CXFx::MakeSprite(kSheet, 0, pos, PVRTVec3(1, 1, 1), 3);
+        return CXFx::MakeSprite(kEffectSheet, 0, pos, PVRTVec3(1, 1, 1), 3);
     }
 };
 
@@ -80,7 +80,7 @@ TEST_F(EffectTest, EndOfAnimationHoldsOrRewindsAndRespectsLifeAndEndRemove) {
 }
 
 TEST_F(EffectTest, FadeOutStepsTheBlendModeDownOncePastItsLife) {
-    CXFx* fx = CXFx::MakeSprite(kSheet, 1, PVRTVec3(400, 400, 0), PVRTVec3(1, 1, 1), 3);
+    CXFx* fx = CXFx::MakeSprite(kEffectSheet, 1, PVRTVec3(400, 400, 0), PVRTVec3(1, 1, 1), 3);
     fx->m_iLifeTick = 5;
     fx->SetDeleteAlpha(10);
     std::vector<int> blends;

@@ -7,8 +7,8 @@ namespace {
 
 using combattest::CombatFixture;
 
-constexpr int kEnemy = 12;
-constexpr int kHeroSlot = BattleSlot::kHero;
+using combattest::kEnemy;
+using combattest::kHeroSlot;
 
 class CombatCheckTest : public CombatFixture {
 protected:

@@ -8,9 +8,9 @@ namespace {
 using combattest::CombatFixture;
 using M = CXObj;  // message ids
 
-constexpr int kEnemy = 12;         // an ordinary enemy (sheet slot 15)
+using combattest::kEnemy;
 constexpr int kEnemySlot = kEnemy + 3;
-constexpr int kHeroSlot = BattleSlot::kHero;
+using combattest::kHeroSlot;
 
 class CombatTest : public CombatFixture {
 protected:

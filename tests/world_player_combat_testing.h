@@ -16,6 +16,9 @@
 
 namespace combattest {
 
+constexpr int kEnemy = 12;  // an ordinary enemy (sheet slot 15)
+constexpr int kHeroSlot = BattleSlot::kHero;
+
 constexpr int kMotions = 17;  // every character motion, 0 to 16
 
 class CombatFixture : public fxtest::WorldFixture {

@@ -10,8 +10,8 @@
 namespace {
 
 using playertest::kCell;
-constexpr int kLeft = XControlState::ID_BUTTON_LEFT;
-constexpr int kRight = XControlState::ID_BUTTON_RIGHT;
+using playertest::kLeft;
+using playertest::kRight;
 
 class PlayerGround : public playertest::PlayerWorld {
 protected:

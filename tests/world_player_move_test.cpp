@@ -12,15 +12,15 @@ namespace {
 
 using playertest::kCell;
 using playertest::kHeroSpeed;
-constexpr int kLeft = XControlState::ID_BUTTON_LEFT;
-constexpr int kRight = XControlState::ID_BUTTON_RIGHT;
+using playertest::kLeft;
+using playertest::kRight;
+using playertest::kFloorY;
 
 // A floor along row 10 (top at y 540), walls far away.
 const std::vector<std::string> kFlat = {
     "", "", "", "", "", "", "", "", "", "",
     "##############################################",
 };
-constexpr float kFloorY = 10 * kCell;
 
 class PlayerMove : public playertest::PlayerWorld {};
 

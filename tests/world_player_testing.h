@@ -15,11 +15,15 @@
 #include "world/CXMapTile.h"
 #include "world/CXStageManager.h"
 #include "world_fx_testing.h"
+#include "world_map_testing.h"
 
 namespace playertest {
 
-constexpr float kCell = 54.0f;
+using maptest::kCell;
 constexpr float kHeroSpeed = 10.0f;
+constexpr int kLeft = XControlState::ID_BUTTON_LEFT;
+constexpr int kRight = XControlState::ID_BUTTON_RIGHT;
+constexpr float kFloorY = 10 * kCell;  // top of the floor row of the maps below
 
 // Map text: one character per cell.
 //   '#' solid, '-' one-way, 'a' 'b' slope rising right (lower, upper half),

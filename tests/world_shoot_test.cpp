@@ -9,7 +9,7 @@ namespace {
 
 using shottest::Anim;
 using shottest::Target;
-using M = CXObjManager;
+using OM = CXObjManager;
 
 float Degrees(float y, float x) {
     return std::atan2(y, x) * 180.0f / std::numbers::pi_v<float>;
@@ -72,7 +72,7 @@ TEST_F(ShotTest, ACurvedShotFallsFasterByTwoAndAHalfEveryFrameOnceStraightDown) 
 }
 
 TEST_F(ShotTest, AMissileTurnsTowardsItsTargetAndFliesStraightOnWhenTheTargetGoes) {
-    Target* hero = AddTarget(M::ID_LIST_HERO, PVRTVec3(3000, 1500, 0));
+    Target* hero = AddTarget(OM::ID_LIST_HERO, PVRTVec3(3000, 1500, 0));
     CXShoot* missile = Shoot(140, PVRTVec3(100, 300, 0), PVRTVec3(20, -1, 0));
     missile->m_fJumpUp = 70;
     missile->m_pXHoming = hero;
@@ -103,7 +103,7 @@ TEST_F(ShotTest, AMissileTurnsTowardsItsTargetAndFliesStraightOnWhenTheTargetGoe
 }
 
 TEST_F(ShotTest, AMissileStopsSteeringOnceOlderThanItsHomingTime) {
-    Target* hero = AddTarget(M::ID_LIST_HERO, PVRTVec3(3000, 300, 0));
+    Target* hero = AddTarget(OM::ID_LIST_HERO, PVRTVec3(3000, 300, 0));
     CXShoot* missile = Shoot(140, PVRTVec3(100, 300, 0), PVRTVec3(20, -1, 0));
     missile->m_fJumpUp = 70;
     missile->m_pXHoming = hero;
@@ -169,21 +169,21 @@ TEST_F(ShotTest, EachSideHitsTheOtherSideAndByItsFlagsShotsAndItsOwnSide) {
         int enemy, hero, enemyShot, heroShot;  // hits each target gets
     };
     const Case cases[] = {
-        {M::ID_LIST_ENEMY_SHOT, 0, 0, 0, 1, 0, 0},
-        {M::ID_LIST_ENEMY_SHOT, 1, 0, 0, 1, 0, 1},
-        {M::ID_LIST_ENEMY_SHOT, 1, 1, 1, 1, 0, 1},
-        {M::ID_LIST_HERO_SHOT, 0, 0, 1, 0, 0, 0},
-        {M::ID_LIST_HERO_SHOT, 1, 0, 1, 0, 1, 0},
-        {M::ID_LIST_HERO_SHOT, 0, 1, 1, 1, 0, 0},
+        {OM::ID_LIST_ENEMY_SHOT, 0, 0, 0, 1, 0, 0},
+        {OM::ID_LIST_ENEMY_SHOT, 1, 0, 0, 1, 0, 1},
+        {OM::ID_LIST_ENEMY_SHOT, 1, 1, 1, 1, 0, 1},
+        {OM::ID_LIST_HERO_SHOT, 0, 0, 1, 0, 0, 0},
+        {OM::ID_LIST_HERO_SHOT, 1, 0, 1, 0, 1, 0},
+        {OM::ID_LIST_HERO_SHOT, 0, 1, 1, 1, 0, 0},
     };
     const PVRTVec3 at(600, 500, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shotList << c.hitShots << c.hitOwnSide);
-        Target* enemy = AddTarget(M::ID_LIST_ENEMY, at);
-        Target* hero = AddTarget(M::ID_LIST_HERO, at);
-        Target* enemyShot = AddTarget(M::ID_LIST_ENEMY_SHOT, at);
-        Target* heroShot = AddTarget(M::ID_LIST_HERO_SHOT, at);
-        CXShoot* shot = Shoot(c.shotList == M::ID_LIST_ENEMY_SHOT ? CXIDObject::ID_SHOOT_ENEMY : 176, at);
+        Target* enemy = AddTarget(OM::ID_LIST_ENEMY, at);
+        Target* hero = AddTarget(OM::ID_LIST_HERO, at);
+        Target* enemyShot = AddTarget(OM::ID_LIST_ENEMY_SHOT, at);
+        Target* heroShot = AddTarget(OM::ID_LIST_HERO_SHOT, at);
+        CXShoot* shot = Shoot(c.shotList == OM::ID_LIST_ENEMY_SHOT ? CXIDObject::ID_SHOOT_ENEMY : 176, at);
         shot->m_bHitShots = c.hitShots;
         shot->m_bHitOwnSide = c.hitOwnSide;
         shot->m_iShootKind = 0;  // removed by its first hit
@@ -205,13 +205,13 @@ TEST_F(ShotTest, EachSideHitsTheOtherSideAndByItsFlagsShotsAndItsOwnSide) {
 
 TEST_F(ShotTest, TargetsThatCannotBeHitAreSkipped) {
     const PVRTVec3 at(600, 500, 0);
-    Target* hidden = AddTarget(M::ID_LIST_HERO, at);
+    Target* hidden = AddTarget(OM::ID_LIST_HERO, at);
     hidden->m_bVisible = 0;
-    Target* ghost = AddTarget(M::ID_LIST_HERO, at);
+    Target* ghost = AddTarget(OM::ID_LIST_HERO, at);
     ghost->m_bCollide = 0;
-    Target* gone = AddTarget(M::ID_LIST_HERO, at);
+    Target* gone = AddTarget(OM::ID_LIST_HERO, at);
     gone->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
-    Target* far = AddTarget(M::ID_LIST_HERO, at + PVRTVec3(200, 0, 0));
+    Target* far = AddTarget(OM::ID_LIST_HERO, at + PVRTVec3(200, 0, 0));
     CXShoot* shot = Shoot(CXIDObject::ID_SHOOT_ENEMY, at);
     Frame();
     for (Target* t : {hidden, ghost, far}) EXPECT_EQ(t->Hits(), 0);
@@ -238,7 +238,7 @@ TEST_F(ShotTest, HowAShotTakesHitsDependsOnItsKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Target* hero = AddTarget(M::ID_LIST_HERO, PVRTVec3(600, 500, 0));
+        Target* hero = AddTarget(OM::ID_LIST_HERO, PVRTVec3(600, 500, 0));
         CXShoot* shot = Shoot(CXIDObject::ID_SHOOT_ENEMY, PVRTVec3(600, 500, 0));
         shot->m_iShootKind = c.kind;
         shot->m_fHP = c.hp;
@@ -269,8 +269,8 @@ TEST_F(ShotTest, AnAttackBoxIsMirroredWithTheShotsFacing) {
     shottest::ShotFixture::SetBox(AddMotions(9, 14, {8, 1}), 13, 100, -50, 150, 0);
     for (int flip : {0, 1}) {
         SCOPED_TRACE(flip);
-        Target* ahead = AddTarget(M::ID_LIST_HERO, PVRTVec3(flip ? 475 : 725, 500, 0), PVRTVec3(50, 100, 0));
-        Target* behind = AddTarget(M::ID_LIST_HERO, PVRTVec3(flip ? 725 : 475, 500, 0), PVRTVec3(50, 100, 0));
+        Target* ahead = AddTarget(OM::ID_LIST_HERO, PVRTVec3(flip ? 475 : 725, 500, 0), PVRTVec3(50, 100, 0));
+        Target* behind = AddTarget(OM::ID_LIST_HERO, PVRTVec3(flip ? 725 : 475, 500, 0), PVRTVec3(50, 100, 0));
         CXShoot* shot = Shoot(133, PVRTVec3(600, 500, 0));
         shot->m_XRenderDESC.m_iFlip = flip;
         shot->m_vScale = PVRTVec3(1, 1, 0);
@@ -344,11 +344,11 @@ TEST_F(ShotTest, ASolidTileStopsAShotThatCollidesWithTiles) {
         EXPECT_EQ(frames, c.framesAlive < 0 ? 30 : c.framesAlive);
         if (c.framesAlive >= 0) {
             // It breaks into its sheet's debris.
-            ASSERT_EQ(FxOf(M::ID_LIST_FX, 148).size(), 1u);
-            EXPECT_EQ(FxOf(M::ID_LIST_FX, 148)[0]->m_XRenderDESC.m_iSprite, 2);
+            ASSERT_EQ(FxOf(OM::ID_LIST_FX, 148).size(), 1u);
+            EXPECT_EQ(FxOf(OM::ID_LIST_FX, 148)[0]->m_XRenderDESC.m_iSprite, 2);
         }
         if (Alive(shot)) shot->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
-        for (CXFx* fx : FxOf(M::ID_LIST_FX, 148)) fx->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
+        for (CXFx* fx : FxOf(OM::ID_LIST_FX, 148)) fx->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
         tile->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
         Frame();
     }
@@ -411,7 +411,7 @@ TEST_F(ShotTest, AShotWhoseSheetLacksItsMotionLogsOnceAndEndsWithItsLife) {
 
 TEST_F(ShotTest, TheHerosBeamStaysInFrontOfTheHeroReachesFurtherAndEndsWithIt) {
     AddMotions(187, 1, {40, 1});
-    Target* hero = AddTarget(M::ID_LIST_HERO, PVRTVec3(500, 600, 0));
+    Target* hero = AddTarget(OM::ID_LIST_HERO, PVRTVec3(500, 600, 0));
     CXShoot* beam = Shoot(CXIDObject::ID_SHOOT_PLAYER, PVRTVec3(600, 525, 0), PVRTVec3(10, 0, 0));
     beam->m_pXTarget = hero;
     beam->m_vOffset = PVRTVec3(100, -75, 0);
@@ -444,7 +444,7 @@ TEST_F(ShotTest, TheHerosBeamStaysInFrontOfTheHeroReachesFurtherAndEndsWithIt) {
 
 TEST_F(ShotTest, ASweepingLaserWaitsForTheHeroChargesSweepsAndEnds) {
     AddMotions(151, 3, {3, 1});
-    Target* hero = AddTarget(M::ID_LIST_HERO, PVRTVec3(1000, 600, 0));
+    Target* hero = AddTarget(OM::ID_LIST_HERO, PVRTVec3(1000, 600, 0));
     camera().m_pXTarget = hero;
     camera().m_vPos = PVRTVec3(400, 0, 0);
     CXShoot* laser = Shoot(211, PVRTVec3(2000, 560, 0));
@@ -481,7 +481,7 @@ TEST_F(ShotTest, ASweepingLaserWaitsForTheHeroChargesSweepsAndEnds) {
 
 TEST_F(ShotTest, AWakenedLaserGoesWithTheHero) {
     AddMotions(150, 3, {30, 1});
-    Target* hero = AddTarget(M::ID_LIST_HERO, PVRTVec3(1000, 600, 0));
+    Target* hero = AddTarget(OM::ID_LIST_HERO, PVRTVec3(1000, 600, 0));
     camera().m_pXTarget = hero;
     CXShoot* charge = Shoot(210, PVRTVec3(1200, 560, 0));
     Frame();
@@ -514,7 +514,7 @@ TEST_F(ShotTest, TheLaserEmitterFiresABeamEveryCycle) {
         // Motions above 13 fire on frame 5 of their cycle.
         const int first = c.motion >= 14 ? 6 : 1;
         Frame(first);
-        std::vector<CXObj*> beams = OfId(M::ID_LIST_ENEMY_SHOT, CXIDObject::ID_SHOOT_ENEMY);
+        std::vector<CXObj*> beams = OfId(OM::ID_LIST_ENEMY_SHOT, CXIDObject::ID_SHOOT_ENEMY);
         ASSERT_EQ(beams.size(), 1u);
         auto* beam = static_cast<CXShoot*>(beams[0]);
         EXPECT_NEAR(beam->m_vPos.x, c.beamAt.x, 1e-3f);
@@ -528,13 +528,13 @@ TEST_F(ShotTest, TheLaserEmitterFiresABeamEveryCycle) {
         EXPECT_FLOAT_EQ(beam->m_vRot.z, c.angle + c.turn);
         // One beam per ten-frame cycle; each lasts its life.
         Frame(9);
-        EXPECT_EQ(OfId(M::ID_LIST_ENEMY_SHOT, CXIDObject::ID_SHOOT_ENEMY).size(), 2u);
+        EXPECT_EQ(OfId(OM::ID_LIST_ENEMY_SHOT, CXIDObject::ID_SHOOT_ENEMY).size(), 2u);
         Frame(c.life - 10);
         EXPECT_TRUE(Alive(beam));
         Frame();
         EXPECT_FALSE(Alive(beam));
         emitter->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
-        for (CXObj* b : OfId(M::ID_LIST_ENEMY_SHOT, CXIDObject::ID_SHOOT_ENEMY)) b->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
+        for (CXObj* b : OfId(OM::ID_LIST_ENEMY_SHOT, CXIDObject::ID_SHOOT_ENEMY)) b->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
         Frame();
     }
 }
@@ -587,7 +587,7 @@ TEST_F(ShotTest, RemovedShotsLeaveTheirEffects) {
         EXPECT_EQ(sounds, expected);
         if (c.shotsLeft) {
             int found = 0;
-            for (int list : {M::ID_LIST_ENEMY_SHOT, M::ID_LIST_HERO_SHOT})
+            for (int list : {OM::ID_LIST_ENEMY_SHOT, OM::ID_LIST_HERO_SHOT})
                 for (CXObj* o : OfId(list, c.leftId)) {
                     if (o == shot) continue;
                     ++found;
@@ -595,16 +595,16 @@ TEST_F(ShotTest, RemovedShotsLeaveTheirEffects) {
                 }
             EXPECT_EQ(found, c.shotsLeft);
         }
-        EXPECT_EQ(OfId(M::ID_LIST_FX, CXIDObject::ID_FX_SPARKLE).size(), static_cast<size_t>(c.sparkles));
-        EXPECT_EQ(FxOf(M::ID_LIST_FX, 192).size(), static_cast<size_t>(c.flashes));
+        EXPECT_EQ(OfId(OM::ID_LIST_FX, CXIDObject::ID_FX_SPARKLE).size(), static_cast<size_t>(c.sparkles));
+        EXPECT_EQ(FxOf(OM::ID_LIST_FX, 192).size(), static_cast<size_t>(c.flashes));
         if (c.debrisSheet) {
-            EXPECT_EQ(FxOf(M::ID_LIST_FX, c.debrisSheet).size(), static_cast<size_t>(c.debris));
+            EXPECT_EQ(FxOf(OM::ID_LIST_FX, c.debrisSheet).size(), static_cast<size_t>(c.debris));
         }
         // Everything made goes with this frame.
-        for (int list : {M::ID_LIST_ENEMY_SHOT, M::ID_LIST_HERO_SHOT, M::ID_LIST_FX})
+        for (int list : {OM::ID_LIST_ENEMY_SHOT, OM::ID_LIST_HERO_SHOT, OM::ID_LIST_FX})
             for (CXObj* o : manager().m_listXObj[list]) o->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
         Frame();
-        for (int list : {M::ID_LIST_ENEMY_SHOT, M::ID_LIST_HERO_SHOT, M::ID_LIST_FX})
+        for (int list : {OM::ID_LIST_ENEMY_SHOT, OM::ID_LIST_HERO_SHOT, OM::ID_LIST_FX})
             for (CXObj* o : manager().m_listXObj[list]) o->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
         Frame();
     }
@@ -615,7 +615,7 @@ TEST_F(ShotTest, TheBombsExplosionAndTheClusterShotsAreSetUp) {
     CXShoot* bomb = Shoot(138, PVRTVec3(600, 500, 0));
     bomb->m_XRenderDESC.m_iFlip = 1;
     bomb->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
-    std::vector<CXObj*> blasts = OfId(M::ID_LIST_ENEMY_SHOT, CXIDObject::ID_SHOOT_ENEMY);
+    std::vector<CXObj*> blasts = OfId(OM::ID_LIST_ENEMY_SHOT, CXIDObject::ID_SHOOT_ENEMY);
     ASSERT_EQ(blasts.size(), 1u);
     auto* blast = static_cast<CXShoot*>(blasts[0]);
     EXPECT_EQ(blast->m_pVXSprite->m_iID, 192);
@@ -628,7 +628,7 @@ TEST_F(ShotTest, TheBombsExplosionAndTheClusterShotsAreSetUp) {
     CXShoot* cluster = Shoot(174, PVRTVec3(600, 500, 0));
     cluster->m_XRenderDESC.m_iFlip = 1;
     cluster->OnSendMessage(CXObj::ID_MSG_DELETE, nullptr);
-    std::vector<CXObj*> children = OfId(M::ID_LIST_HERO_SHOT, 175);
+    std::vector<CXObj*> children = OfId(OM::ID_LIST_HERO_SHOT, 175);
     ASSERT_EQ(children.size(), 2u);
     EXPECT_EQ(children[0]->m_vPos.y, 400.0f);
     EXPECT_EQ(children[1]->m_vPos.y, 450.0f);
@@ -637,12 +637,12 @@ TEST_F(ShotTest, TheBombsExplosionAndTheClusterShotsAreSetUp) {
 }
 
 TEST_F(ShotTest, AFreeShotLongOutOfSightLeavesQuietlyAnAttachedOneStays) {
-    Target* hero = AddTarget(M::ID_LIST_HERO, PVRTVec3(500, 500, 0));
+    Target* hero = AddTarget(OM::ID_LIST_HERO, PVRTVec3(500, 500, 0));
     camera().m_pXTarget = hero;
     camera().m_vFocus = PVRTVec3(500, 500, 0);
     CXShoot* bomb = Shoot(137, PVRTVec3(5000, 500, 0), PVRTVec3(1, 0, 0));
     CXShoot* held = Shoot(CXIDObject::ID_SHOOT_ENEMY, PVRTVec3(5000, 500, 0));
-    held->m_pXTarget = AddTarget(M::ID_LIST_ENEMY, PVRTVec3(5000, 500, 0));
+    held->m_pXTarget = AddTarget(OM::ID_LIST_ENEMY, PVRTVec3(5000, 500, 0));
     held->m_fFollowX = 0;
     held->m_fFollowY = 0;
     Frame(CXShoot::kUnseenFrames);
@@ -652,12 +652,12 @@ TEST_F(ShotTest, AFreeShotLongOutOfSightLeavesQuietlyAnAttachedOneStays) {
     EXPECT_TRUE(Alive(held));
     // No explosion and no sound for a bomb nobody saw.
     EXPECT_TRUE(Sounds().empty());
-    EXPECT_TRUE(OfId(M::ID_LIST_ENEMY_SHOT, CXIDObject::ID_SHOOT_ENEMY).size() == 1u);
+    EXPECT_TRUE(OfId(OM::ID_LIST_ENEMY_SHOT, CXIDObject::ID_SHOOT_ENEMY).size() == 1u);
 }
 
 TEST_F(ShotTest, SetShootIDDrawsTheShotFromItsSourcesSheet) {
     shottest::ShotFixture::SetBox(AddMotions(30, 14, {4, 1}), 13, -20, -40, 20, 0);
-    Target* enemy = AddTarget(M::ID_LIST_ENEMY, PVRTVec3(500, 500, 0));
+    Target* enemy = AddTarget(OM::ID_LIST_ENEMY, PVRTVec3(500, 500, 0));
     enemy->Create2D(30);
     CXShoot* shot = Shoot(CXIDObject::ID_SHOOT_ENEMY, PVRTVec3(500, 450, 0));
     shot->m_vScale = PVRTVec3(2, 2, 0);
@@ -669,7 +669,7 @@ TEST_F(ShotTest, SetShootIDDrawsTheShotFromItsSourcesSheet) {
     // Without a source, or one without a sheet, nothing changes.
     CXShoot* plain = Shoot(CXIDObject::ID_SHOOT_ENEMY, PVRTVec3(500, 450, 0));
     plain->SetShootID(nullptr, 13);
-    plain->SetShootID(AddTarget(M::ID_LIST_ENEMY, PVRTVec3()), 13);
+    plain->SetShootID(AddTarget(OM::ID_LIST_ENEMY, PVRTVec3()), 13);
     EXPECT_EQ(plain->m_pVXSprite, nullptr);
     EXPECT_EQ(plain->m_vSize.x, 100.0f);
 }
