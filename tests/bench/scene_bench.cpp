@@ -12,6 +12,7 @@
 #include "platform/Backend.h"
 #include "platform/Director.h"
 #include "render/CXRenderPipeline.h"
+#include "bench_view_app.h"
 
 namespace {
 
@@ -19,19 +20,7 @@ constexpr unsigned kWarmFrames = 60;  // loading and the fade-in, not measured
 constexpr int kFrames = 200;          // measured frames per benchmark (one game run)
 constexpr long long kClock = 1700000000;
 
-// The game as launched, opening `view` instead of the logo.
-class ViewApp : public HostApp {
-public:
-    explicit ViewApp(int view) : HostApp(std::nullopt), m_iView(view) {}
-    bool applicationDidFinishLaunching() override {
-        if (!HostApp::applicationDidFinishLaunching()) return false;
-        CXRenderEngine::NewView(m_iView);
-        return true;
-    }
-
-private:
-    int m_iView;
-};
+using benchapp::ViewApp;
 
 void play(benchmark::State& state, pf::AppDelegate& app) {
     CXRenderPipeline::SetBatching(state.range(0) != 0);

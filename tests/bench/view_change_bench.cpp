@@ -22,6 +22,7 @@
 #include "platform/Log.h"
 #include "platform/services/GlTextureCache.h"
 #include "registry/CXDoors.h"
+#include "bench_view_app.h"
 
 namespace {
 
@@ -43,18 +44,6 @@ constexpr XChange kChanges[] = {
     {kBattle, kBattle, 0, 1},    // the next stage: the battle view again
 };
 
-class StartApp : public HostApp {
-public:
-    explicit StartApp(int view) : HostApp(std::nullopt), m_iView(view) {}
-    bool applicationDidFinishLaunching() override {
-        if (!HostApp::applicationDidFinishLaunching()) return false;
-        CXRenderEngine::NewView(m_iView);
-        return true;
-    }
-
-private:
-    int m_iView;
-};
 
 // Leaves the running view for `id` on the next frame, without the fade.
 void SwitchTo(int id, int stage) {
@@ -123,7 +112,7 @@ void BM_ViewChange(benchmark::State& state) {
         pf::setLogSink([](const std::string&) {});
         if (pf::runHeadless(app, options) != 0) state.SkipWithError("no headless game run");
     } else {
-        StartApp app(change.from);
+        benchapp::ViewApp app(change.from);
         pf::setLogSink([](const std::string&) {});
         if (pf::runHeadless(app, options) != 0) state.SkipWithError("no headless game run");
     }
