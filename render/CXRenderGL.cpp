@@ -259,7 +259,6 @@ bool Build() {
     g_gl.m_iPlain = g_gl.m_iProgram ? buildProgram(kPlainVertexShader, kPlainFragmentShader) : 0;
     if (!g_gl.m_iPlain) {
         if (g_gl.m_iProgram) glDeleteProgram(g_gl.m_iProgram);
-    if (g_gl.m_iPlain) glDeleteProgram(g_gl.m_iPlain);
         g_gl.m_iProgram = 0;
         g_gl.m_bFailed = true;
         return false;
@@ -331,6 +330,7 @@ unsigned Draw(const std::vector<XRenderVertex>& vertices, const std::vector<XRen
 
 void Release() {
     if (g_gl.m_iProgram) glDeleteProgram(g_gl.m_iProgram);
+    if (g_gl.m_iPlain) glDeleteProgram(g_gl.m_iPlain);
     if (g_gl.m_iWhite) glDeleteTextures(1, &g_gl.m_iWhite);
     if (g_gl.m_iVertices) glDeleteBuffers(1, &g_gl.m_iVertices);
     if (g_gl.m_iIndices) glDeleteBuffers(1, &g_gl.m_iIndices);
