@@ -27,6 +27,46 @@ struct XQueue {
 };
 XQueue g_queue;
 
+// The last tall quad cut into row bands: a layer drawn as copies side by
+// side gives every copy the same rows, texture and clip.
+struct XLastLayer {
+    bool m_bValid = false;
+    unsigned m_iTexture = 0;
+    XBlendPair m_XBlend;
+    XClipBox m_XClip;
+    float m_fBottom = 0.0f, m_fTop = 0.0f, m_fBottomV = 0.0f, m_fTopV = 0.0f;
+    XQuadRows m_XRows;
+};
+XLastLayer g_lastLayer;
+
+bool cutsAnything(const XQuadRows& rows) {
+    return !(rows == XQuadRows{});
+}
+
+// Cuts that hold for both: the smaller blank and opaque row ranges.
+XQuadRows bothRows(const XQuadRows& a, const XQuadRows& b) {
+    XQuadRows r;
+    r.m_iBlankBelow = std::min(a.m_iBlankBelow, b.m_iBlankBelow);
+    r.m_iBlankFrom = std::max(a.m_iBlankFrom, b.m_iBlankFrom);
+    r.m_iOpaqueBelow = std::min(a.m_iOpaqueBelow, b.m_iOpaqueBelow);
+    r.m_iOpaqueFrom = std::max(a.m_iOpaqueFrom, b.m_iOpaqueFrom);
+    return r;
+}
+
+// The quad's own row cuts, or the copy's before it when those hold for this
+// one too: then its bands have the same clips and go out with the copy's.
+XQuadRows layerRows(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, const XClipBox& clip,
+                    const XQuadRows& own) {
+    if (!cutsAnything(own)) return own;
+    XLastLayer& last = g_lastLayer;
+    const bool copy = last.m_bValid && last.m_iTexture == texture && last.m_XBlend == blend && last.m_XClip == clip &&
+                      last.m_fBottom == strip[0].y && last.m_fTop == strip[2].y && last.m_fBottomV == strip[0].v &&
+                      last.m_fTopV == strip[2].v;
+    const XQuadRows rows = copy && bothRows(last.m_XRows, own) == last.m_XRows ? last.m_XRows : own;
+    last = {true, texture, blend, clip, strip[0].y, strip[2].y, strip[0].v, strip[2].v, rows};
+    return rows;
+}
+
 // Source factor times a zero source adds nothing, and these destination
 // factors keep the destination as it is when the source is zero.
 bool keepsDestinationForZeroSource(XBlendPair blend) {
@@ -182,7 +222,7 @@ void CXRenderPipeline::Submit(const XRenderVertex (&strip)[4], unsigned texture,
     }
     const bool canOverwrite = overwritesWhenOpaque(blend) && opaqueColours(strip);
     const bool nearest = texels.m_bPixelExact;
-    const std::vector<XRowBand> bands = rowBands(strip, texels.m_XRows);
+    const std::vector<XRowBand> bands = rowBands(strip, layerRows(strip, texture, blend, ms_XClip, texels.m_XRows));
     if (bands.size() <= 1) {
         if (bands.empty() || bands[0].m_eKind == XRowKind::Blank) {
             ++ms_XStats.m_nSkipped;
@@ -215,6 +255,7 @@ void CXRenderPipeline::SetClip(const XClipBox& box) {
 }
 
 void CXRenderPipeline::Flush() {
+    g_lastLayer.m_bValid = false;
     if (g_queue.m_vQuads.empty()) return;
     const pf::Director& director = pf::Director::get();
     const float kx = static_cast<float>(director.frameWidth()) / CXRenderDevice::m_vScreenSize.x;

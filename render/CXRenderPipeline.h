@@ -27,6 +27,7 @@ struct XQuadRows {
     static constexpr int kNone = 1 << 30;
     int m_iBlankBelow = -kNone, m_iBlankFrom = kNone;
     int m_iOpaqueBelow = -kNone, m_iOpaqueFrom = kNone;
+    bool operator==(const XQuadRows&) const = default;
 };
 
 // What the caller knows of the texels a quad samples.

@@ -18,13 +18,13 @@ constexpr std::size_t kLookBackRuns = 4;
 constexpr std::size_t kPassedQuadsMax = 256;
 
 // Frame pixels [x0, x1] x [y0, y1] (inclusive) a quad may touch: every pixel
-// whose centre lies within `snap` of its bounds.
+// whose centre lies within `snap` of its bounds, inside its clip.
 struct XReach {
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     bool m_bKnown = false;  // false: NaN or far off, meets everything
 };
 
-XReach reach(const XRenderVertex* quad, float kx, float ky, float snap) {
+XReach reach(const XRenderVertex* quad, const XClipBox& clip, float kx, float ky, float snap) {
     float left = quad[0].x * kx, right = left, bottom = quad[0].y * ky, top = bottom;
     for (std::size_t i = 1; i < kVerticesPerQuad; ++i) {
         left = std::min(left, quad[i].x * kx);
@@ -33,8 +33,15 @@ XReach reach(const XRenderVertex* quad, float kx, float ky, float snap) {
         top = std::max(top, quad[i].y * ky);
     }
     if (!(left > -kFar && bottom > -kFar && right < kFar && top < kFar)) return {};
-    return {static_cast<int>(std::ceil(left - snap - 0.5f)), static_cast<int>(std::ceil(bottom - snap - 0.5f)),
-            static_cast<int>(std::floor(right + snap - 0.5f)), static_cast<int>(std::floor(top + snap - 0.5f)), true};
+    XReach r{static_cast<int>(std::ceil(left - snap - 0.5f)), static_cast<int>(std::ceil(bottom - snap - 0.5f)),
+             static_cast<int>(std::floor(right + snap - 0.5f)), static_cast<int>(std::floor(top + snap - 0.5f)), true};
+    if (clip.m_bEnabled) {
+        r.x0 = std::max(r.x0, clip.m_iX);
+        r.y0 = std::max(r.y0, clip.m_iY);
+        r.x1 = std::min(r.x1, clip.m_iX + clip.m_iWidth - 1);
+        r.y1 = std::min(r.y1, clip.m_iY + clip.m_iHeight - 1);
+    }
+    return r;
 }
 
 bool meet(const XReach& a, const XReach& b) {
@@ -54,7 +61,7 @@ bool mayPartition(const std::vector<XRenderVertex>& vertices, const std::vector<
     std::size_t checks = 0;
     bool moves = false;  // some overwriting quad comes after a blending one
     for (std::size_t q = first; q < end; ++q) {
-        const XReach r = reach(&vertices[q * kVerticesPerQuad], kx, ky, snap);
+        const XReach r = reach(&vertices[q * kVerticesPerQuad], quads[q].m_XClip, kx, ky, snap);
         if (!quads[q].m_bOverwrites) {
             blending.push_back(r);
             continue;
@@ -115,7 +122,7 @@ std::vector<XRenderRun> Build(std::vector<XRenderVertex>& vertices, std::vector<
     for (std::size_t i = 0; i < quads.size(); ++i) {
         const XQueuedQuad& q = quads[i];
         const XRenderRun own{q.m_iTexture, !q.m_bOverwrites, q.m_bNearest, q.m_bPlain, q.m_XBlend, q.m_XClip, 0, 1};
-        const XReach r = reach(&vertices[i * kVerticesPerQuad], kx, ky, snap);
+        const XReach r = reach(&vertices[i * kVerticesPerQuad], q.m_XClip, kx, ky, snap);
         XGathered* into = nullptr;
         std::size_t checks = 0;
         for (std::size_t back = 0; back <= kLookBackRuns && back < gathered.size(); ++back) {

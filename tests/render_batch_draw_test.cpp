@@ -145,6 +145,18 @@ TEST_F(BatchDraw, ScenesDrawTheSamePixelsAsQuadByQuadInFewerCalls) {
     // Blank on top, a soft edge, opaque below: a background band.
     _MyBitmap* band = Image("band", RowBitmap(64, 256, {{96, 128, {30, 60, 200, 100}}, {128, 256, {30, 60, 200, 255}}}));
     _MyBitmap* noise = Image("noise", NoiseBitmap(16, 16));
+    // A hill line: the left half's ground starts lower than the right's, so a
+    // copy showing only its left half has cuts of its own.
+    pf::Bitmap hillsBitmap = RowBitmap(64, 256, {});
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int soft = x < 32 ? 96 : 64, ground = x < 32 ? 128 : 160;
+            const int alpha = y >= ground ? 255 : y >= soft ? 120 : 0;
+            unsigned char* p = &hillsBitmap.rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+            p[0] = 40, p[1] = 150, p[2] = 60, p[3] = static_cast<unsigned char>(alpha);
+            if (alpha == 0) p[0] = p[1] = p[2] = 0;
+        }
+    _MyBitmap* hills = Image("hills", hillsBitmap);
     // An opaque 16 x 16 cell between clear columns, in 8 x 8 blocks it shares
     // with them: a tile of an atlas, drawn from one texel inside its edge.
     _MyBitmap* atlas = Image("atlas", rtest::bandedBitmap(24, 16, {{4, 20, {120, 90, 30, 255}}}));
@@ -250,6 +262,14 @@ TEST_F(BatchDraw, ScenesDrawTheSamePixelsAsQuadByQuadInFewerCalls) {
              Sprite(opaque, 700, 280, 580, 140);
          },
          1, true, 0},
+        {"copies of a tall layer side by side, the second mostly out of view: a call a band",
+         [&] {
+             // Frame pixels 195.5 to 515.5 and 515.5 to 835.5: the edge
+             // between them through a column of pixel centres.
+             Sprite(hills, 391, 0, 640, 720);
+             Sprite(hills, 1031, 0, 640, 720);
+         },
+         2, false, 0},
         {"tiles between pixels, side by side and stacked, hide what is under them",
          [&] {
              Sprite(glass, 0, 100, 1280, 200);
