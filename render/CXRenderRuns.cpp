@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numeric>
 
 namespace CXRenderRuns {
 
@@ -75,24 +76,6 @@ bool mayPartition(const std::vector<XRenderVertex>& vertices, const std::vector<
     return moves;
 }
 
-// Overwriting quads of [first, end) first, each group in its own order.
-void partition(std::vector<XRenderVertex>& vertices, std::vector<XQueuedQuad>& quads, std::size_t first,
-               std::size_t end) {
-    std::vector<XRenderVertex> v;
-    std::vector<XQueuedQuad> q;
-    v.reserve((end - first) * kVerticesPerQuad);
-    q.reserve(end - first);
-    for (const bool overwriting : {true, false})
-        for (std::size_t i = first; i < end; ++i) {
-            if (quads[i].m_bOverwrites != overwriting) continue;
-            q.push_back(quads[i]);
-            const auto from = vertices.begin() + static_cast<std::ptrdiff_t>(i * kVerticesPerQuad);
-            v.insert(v.end(), from, from + kVerticesPerQuad);
-        }
-    std::copy(q.begin(), q.end(), quads.begin() + static_cast<std::ptrdiff_t>(first));
-    std::copy(v.begin(), v.end(), vertices.begin() + static_cast<std::ptrdiff_t>(first * kVerticesPerQuad));
-}
-
 // Whether the quad (as a run of its own) can join the last run; an opaque
 // quad may join a blended run of the same texture and pair (blending it is
 // always right), a pixel-exact one a bilinear run (so is bilinear sampling),
@@ -108,9 +91,15 @@ bool joins(const XRenderRun& last, const XRenderRun& quad) {
 
 std::vector<XRenderRun> Build(std::vector<XRenderVertex>& vertices, std::vector<XQueuedQuad>& quads, float kx, float ky,
                               float snap) {
+    // The order the quads are gathered in: overwriting ones of a segment first where they may go first.
+    std::vector<std::size_t> order(quads.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
     for (std::size_t first = 0, end = 0; first < quads.size(); first = end) {
         for (end = first + 1; end < quads.size() && sameSegment(quads[first], quads[end]);) ++end;
-        if (mayPartition(vertices, quads, first, end, kx, ky, snap)) partition(vertices, quads, first, end);
+        if (mayPartition(vertices, quads, first, end, kx, ky, snap))
+            std::stable_partition(order.begin() + static_cast<std::ptrdiff_t>(first),
+                                  order.begin() + static_cast<std::ptrdiff_t>(end),
+                                  [&quads](std::size_t i) { return quads[i].m_bOverwrites; });
     }
     // Runs as lists of quads first: a quad may join a run a few runs back.
     struct XGathered {
@@ -119,7 +108,7 @@ std::vector<XRenderRun> Build(std::vector<XRenderVertex>& vertices, std::vector<
         std::vector<XReach> m_vReach;
     };
     std::vector<XGathered> gathered;
-    for (std::size_t i = 0; i < quads.size(); ++i) {
+    for (const std::size_t i : order) {
         const XQueuedQuad& q = quads[i];
         const XRenderRun own{q.m_iTexture, !q.m_bOverwrites, q.m_bNearest, q.m_bPlain, q.m_XBlend, q.m_XClip, 0, 1};
         const XReach r = reach(&vertices[i * kVerticesPerQuad], q.m_XClip, kx, ky, snap);
