@@ -87,7 +87,7 @@ const char* HostUsage() {
            "  --bot-sheet FILE.png   with --bot: a contact sheet of frames along the run\n"
            "  --bot-endless          with --bot: the run goes on after each stage, until --frames ends it\n"
            "  --decode-threads N     threads that decode images while a screen loads (0, the default: one a\n"
-           "                         hardware thread); the game plays the same with any number\n"
+           "                         hardware thread, at most 8); the game plays the same with any number\n"
            "  --complete-purchases   every gem purchase the game requests is sold at once (no store on the desktop)\n"
            "  --battle STAGE         after start-up go straight to the battle on that stage (0-25, 0 is the first)\n"
            "                         with the saved hero and pet\n"

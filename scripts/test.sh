@@ -6,6 +6,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh"
 jobs="$(nproc)"
+# ctest runs a test a core, and each game's software rasteriser would start
+# a thread a core as well: on a machine of many cores the tests together
+# would come near the system's limit on threads. Pixels do not depend on it.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 
 run_suite() {
   local name="$1"; shift

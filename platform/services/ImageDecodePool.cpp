@@ -1,7 +1,10 @@
 #include "platform/services/ImageDecodePool.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
+
+#include "platform/Log.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -27,9 +30,14 @@ constexpr size_t kReadyPerThread = 2;
 // may always start when nothing waits, so one image larger than this passes.
 constexpr size_t kReadyBytesMax = 32u << 20;
 
+// A screen's few dozen files gain nothing from more workers than this, and
+// on a machine of many cores running many games at once (a test run) one
+// thread a core each would run into the system's limit on threads.
+constexpr unsigned kDefaultThreadsMax = 8;
+
 unsigned threadCount(unsigned asked) {
     if (asked > 0) return asked;
-    return std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kDefaultThreadsMax);
 }
 
 }  // namespace
@@ -48,11 +56,18 @@ ImageDecodePool::~ImageDecodePool() {
 }
 
 void ImageDecodePool::start() {
+    m_bStarted = true;
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, kMapFromBytes);
 #endif
     m_workers.reserve(m_nThreads);
-    for (unsigned i = 0; i < m_nThreads; ++i) m_workers.emplace_back([this] { work(); });
+    // The system may refuse threads (its limit reached): the pool goes on
+    // with those it got, and with none every take decodes on its own thread.
+    try {
+        for (unsigned i = 0; i < m_nThreads; ++i) m_workers.emplace_back([this] { work(); });
+    } catch (const std::system_error& error) {
+        pf::log("ImageDecodePool: %zu of %u decode threads started (%s)", m_workers.size(), m_nThreads, error.what());
+    }
 }
 
 void ImageDecodePool::queue(const std::string& file) {
@@ -63,7 +78,7 @@ void ImageDecodePool::queue(const std::string& file) {
         job->file = file;
         m_jobs.emplace(file, job);
         m_waiting.push_back(std::move(job));
-        if (m_workers.empty()) start();
+        if (!m_bStarted) start();
     }
     m_changed.notify_one();
 }

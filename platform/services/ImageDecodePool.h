@@ -37,8 +37,9 @@ using ImageFileDecoder = std::function<void(const std::string& file, DecodedImag
 // bytes) wait to be taken, which bounds the memory they hold.
 class ImageDecodePool {
 public:
-    // `threads` 0: one a hardware thread, at least one. Threads start with
-    // the first queued file.
+    // `threads` 0: one a hardware thread, at least one and at most eight.
+    // Threads start with the first queued file; those the system refuses
+    // are gone without, and their files decoded by the takes.
     ImageDecodePool(ImageFileDecoder decoder, unsigned threads);
     ~ImageDecodePool();
     ImageDecodePool(const ImageDecodePool&) = delete;
@@ -74,6 +75,7 @@ private:
     size_t m_nReady = 0;                                  // done, not taken
     size_t m_nReadyBytes = 0;                             // their pixels
     bool m_bStopping = false;
+    bool m_bStarted = false;
     std::vector<std::thread> m_workers;
 };
 
