@@ -24,6 +24,12 @@ public:
     // The texture cache reads images on its worker threads while the frame
     // thread reads other files: implementations must allow concurrent calls.
     virtual bool readFile(const std::string& name, std::vector<unsigned char>& out) = 0;
+    // At most the first `bytes` of a file (a header), with readFile's rules.
+    virtual bool readFileStart(const std::string& name, size_t bytes, std::vector<unsigned char>& out) {
+        if (!readFile(name, out)) return false;
+        if (out.size() > bytes) out.resize(bytes);
+        return true;
+    }
     // Path of a packaged file for libraries that open files themselves.
     virtual std::string fullPath(const std::string& name) = 0;
     // The writable folder, always ending with '/'.
@@ -78,11 +84,18 @@ public:
     }
 };
 
-// GPU textures made from packaged images, kept by file name.
+// GPU textures made from packaged images, kept by file name. Several
+// images may share one GL texture (a page): each is then a rectangle of it.
 struct Texture {
     unsigned name = 0;  // GL texture name
-    int width = 0;      // pixels
+    int width = 0;      // pixels of the image
     int height = 0;
+    int left = 0;        // the image's first texel column and row in its page
+    int top = 0;
+    int pageWidth = 0;   // the GL texture's size; 0: the image's own
+    int pageHeight = 0;
+    int glWidth() const { return pageWidth > 0 ? pageWidth : width; }
+    int glHeight() const { return pageHeight > 0 ? pageHeight : height; }
     std::string key;
     bool premultiplied = false;  // colours already multiplied by alpha
     // Which texel rectangles are fully opaque or blank; null when not known

@@ -160,7 +160,7 @@ bool pixelExact(const pf::Texture& texture, const XRenderVertex (&s)[4]) {
     const pf::Director& director = pf::Director::get();
     const float kx = static_cast<float>(director.frameWidth()) / CXRenderDevice::m_vScreenSize.x;
     const float ky = static_cast<float>(director.frameHeight()) / CXRenderDevice::m_vScreenSize.y;
-    const float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
+    const float tw = static_cast<float>(texture.glWidth()), th = static_cast<float>(texture.glHeight());
     return exactAxis(s[0].x * kx, s[1].x * kx, s[0].u * tw, s[1].u * tw) &&
            exactAxis(s[0].y * ky, s[2].y * ky, s[0].v * th, s[2].v * th);
 }
@@ -179,7 +179,9 @@ XQuadRows quadRows(const pf::Texture& texture, const XRenderVertex (&s)[4]) {
     const float ky = static_cast<float>(pf::Director::get().frameHeight()) / CXRenderDevice::m_vScreenSize.y;
     const float yB = s[0].y * ky, yT = s[2].y * ky;  // frame rows
     if (!upright(s) || !(std::fabs(yT - yB) >= kBandQuadRowsMin) || !(std::fabs(yT - yB) < 1.0e5f)) return rows;
-    const float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
+    // The image's own texels, from the page's texture coordinates.
+    const float tw = static_cast<float>(texture.glWidth()), th = static_cast<float>(texture.glHeight());
+    const float left = static_cast<float>(texture.left), top = static_cast<float>(texture.top);
     // Only the texel columns the frame (and the clip) shows: a wide layer
     // scrolled half out of view is judged by what is seen of it.
     const pf::Director& director = pf::Director::get();
@@ -193,11 +195,11 @@ XQuadRows quadRows(const pf::Texture& texture, const XRenderVertex (&s)[4]) {
         seenR = std::min(seenR, static_cast<float>(clip.m_iX + clip.m_iWidth));
     }
     if (!(seenL < seenR)) return rows;
-    auto texelColumn = [&](float x) { return (s[0].u + (x - xA) * (s[1].u - s[0].u) / (xB - xA)) * tw; };
+    auto texelColumn = [&](float x) { return (s[0].u + (x - xA) * (s[1].u - s[0].u) / (xB - xA)) * tw - left; };
     const float u0 = std::min(texelColumn(seenL), texelColumn(seenR)), u1 = std::max(texelColumn(seenL), texelColumn(seenR));
     if (!(u0 > -1.0e6f && u1 < 1.0e6f)) return rows;
     const int x0 = static_cast<int>(std::floor(u0 - kTexelReach)), x1 = static_cast<int>(std::ceil(u1 + kTexelReach));
-    const float vB = s[0].v * th, vT = s[2].v * th;
+    const float vB = s[0].v * th - top, vT = s[2].v * th - top;
     // The texel row under the centre of frame row r.
     auto texelRow = [&](int r) { return vB + (static_cast<float>(r) + 0.5f - yB) * (vT - vB) / (yT - yB); };
     const int low = static_cast<int>(std::floor(std::min(yB, yT))), high = static_cast<int>(std::ceil(std::max(yB, yT)));
@@ -373,14 +375,16 @@ void CXRender2D::DrawTexture(tpoint* quad, XRenderDESC* desc) {
 
     const unsigned char r = toByte(desc->m_vColor.x), g = toByte(desc->m_vColor.y);
     const unsigned char b = toByte(desc->m_vColor.z), a = toByte(desc->m_vColor.w);
-    const float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
+    // Texels of the image to coordinates of its GL texture, which may hold other images around it.
+    const float tw = static_cast<float>(texture.glWidth()), th = static_cast<float>(texture.glHeight());
+    const float left = static_cast<float>(texture.left), top = static_cast<float>(texture.top);
     // Strip order: bottom-left, bottom-right, top-left, top-right.
     constexpr int kStrip[4] = {tpoint::ID_BOTTOM_LEFT, tpoint::ID_BOTTOM_RIGHT, tpoint::ID_TOP_LEFT,
                                tpoint::ID_TOP_RIGHT};
     XRenderVertex strip[4];
     for (int i = 0; i < 4; ++i) {
         const tvertex& from = v[kStrip[i]];
-        strip[i] = {from.x, from.y, r, g, b, a, from.u / tw, from.v / th};
+        strip[i] = {from.x, from.y, r, g, b, a, (from.u + left) / tw, (from.v + top) / th};
     }
     const XQuadTexels texels{opaqueFootprint(texture, q), pixelExact(texture, strip), quadRows(texture, strip)};
     CXRenderPipeline::Submit(strip, texture.name, CXBlendMode::Pair(desc->m_iBlend), texels);

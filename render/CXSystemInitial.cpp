@@ -1,6 +1,8 @@
 #include "render/CXSystemInitial.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "net/CXGameServer.h"
 #include "platform/Log.h"
@@ -81,6 +83,11 @@ int currentStage() {
 
 CXSystemInitial::CXSystemInitial() {
     m_pSystemFont = new CXSystemFont();
+    // Decoded together, and sharing a texture: every screen draws the fonts next to its own sheets.
+    std::vector<std::string> images;
+    for (int i = 0; i < ID_FONT_MAX; ++i) images.push_back(numbered("ui_font%02d", i + 1));
+    for (int i = 0; i < ID_LOADING_MAX; ++i) images.push_back(numbered("ui_loading%02d", i + 1));
+    CXTextureLoader::Prefetch(images);
     for (int i = 0; i < ID_FONT_MAX; ++i) m_pFont[i] = makeFont(i + 1);
     for (int i = 0; i < ID_LOADING_MAX; ++i) m_pLoading[i] = makeLoading(i);
     m_pSpriteManager = new CXSpriteManager();

@@ -21,33 +21,14 @@
 #include "platform/services/ImageDecodePool.h"
 #include "gl_readback.h"
 #include "platform_testing.h"
+#include "png_testing.h"
 #include "render_support.h"
 
 namespace {
 
-// Straight-alpha RGBA rows, w x h.
-struct Pixels {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgba;
-};
-
-void savePng(const std::string& path, const Pixels& p) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(p.rgba.data()), p.w, p.h, 32,
-                                                        p.w * 4, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(s, nullptr);
-    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
-    SDL_FreeSurface(s);
-}
-
-// A w x h picture of one colour that tells the files apart.
-Pixels plain(int w, int h, unsigned char seed) {
-    Pixels p{w, h, {}};
-    for (int i = 0; i < w * h; ++i)
-        for (unsigned char v : {seed, static_cast<unsigned char>(255 - seed), static_cast<unsigned char>(i % 256),
-                                static_cast<unsigned char>(seed / 2 + 100)})
-            p.rgba.push_back(v);
-    return p;
-}
+using pngtest::Pixels;
+using pngtest::plain;
+using pngtest::savePng;
 
 unsigned char premultiplied(unsigned c, unsigned a) {
     return static_cast<unsigned char>((c * a + 127) / 255);
@@ -265,6 +246,7 @@ TEST(TextureKeeping, AScreenChangeTakesBackUnchangedFilesAndLoadsTheRestAsAFirst
     for (unsigned threads : {1u, 3u}) {
         SCOPED_TRACE(threads);
         pf::GlTextureCache cache(files, threads);
+        cache.setPages(false);  // a texture a file: its name and bytes tell what is kept
         const std::vector<std::string> first = {"same.png", "changed.png", "gone.png", "unwanted.png", "broken.png",
                                                 "missing.png"};
         cache.prefetch(first);

@@ -1,5 +1,7 @@
 #include "platform/services/DirFileSystem.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -41,6 +43,10 @@ std::string DirFileSystem::fullPath(const std::string& name) {
 }
 
 bool DirFileSystem::readFile(const std::string& name, std::vector<unsigned char>& out) {
+    return readFileStart(name, SIZE_MAX, out);
+}
+
+bool DirFileSystem::readFileStart(const std::string& name, size_t bytes, std::vector<unsigned char>& out) {
     out.clear();
     std::string path = fullPath(name);
     if (path.empty()) return false;
@@ -48,7 +54,8 @@ bool DirFileSystem::readFile(const std::string& name, std::vector<unsigned char>
     if (!file) return false;
     unsigned char buffer[64 * 1024];
     size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.insert(out.end(), buffer, buffer + got);
+    while (out.size() < bytes && (got = std::fread(buffer, 1, std::min(sizeof buffer, bytes - out.size()), file)) > 0)
+        out.insert(out.end(), buffer, buffer + got);
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {

@@ -14,6 +14,7 @@ public:
     DirFileSystem(std::string dataDir, std::string writableDir);
 
     bool readFile(const std::string& name, std::vector<unsigned char>& out) override;
+    bool readFileStart(const std::string& name, size_t bytes, std::vector<unsigned char>& out) override;
     // Empty for a name that is rejected (see isSafeName).
     std::string fullPath(const std::string& name) override;
     std::string writablePath() override { return m_writable; }

@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -43,6 +45,72 @@ size_t hashBytes(const std::vector<unsigned char>& bytes) {
 
 size_t textureBytes(const Texture& texture) {
     return static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
+}
+
+size_t pixelBytesOf(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
+
+// Pages are at most this many texels a side (64 MB), and never more than
+// the context allows; below kPageSideMin they are not worth it.
+constexpr int kPageSideMax = 4096;
+constexpr int kPageSideMin = 1024;
+// Texels repeated around each image in a page: quads reach at most half a
+// texel past an image's edge, so its samples read the first one at most.
+constexpr int kGutter = 2;
+// Rows of zeros uploaded at a time into a new page's gaps.
+constexpr int kZeroRows = 64;
+
+// A PNG file's size from its header: the signature, then the IHDR chunk
+// (length, type, width, height, all big-endian).
+constexpr size_t kPngHeaderBytes = 24;
+bool pngSize(const std::vector<unsigned char>& head, int& width, int& height) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (head.size() < kPngHeaderBytes || !std::equal(std::begin(kSignature), std::end(kSignature), head.begin()) ||
+        std::string_view(reinterpret_cast<const char*>(head.data()) + 12, 4) != "IHDR")
+        return false;
+    auto word = [&](size_t at) {
+        return (static_cast<std::uint32_t>(head[at]) << 24) | (static_cast<std::uint32_t>(head[at + 1]) << 16) |
+               (static_cast<std::uint32_t>(head[at + 2]) << 8) | head[at + 3];
+    };
+    constexpr std::uint32_t kSideMax = 1u << 16;
+    const std::uint32_t w = word(16), h = word(20);
+    if (w == 0 || h == 0 || w > kSideMax || h > kSideMax) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// The image with `gutter` texels around it that repeat its edge texels.
+Bitmap withGutter(const Bitmap& image, int gutter) {
+    Bitmap out;
+    out.width = image.width + 2 * gutter;
+    out.height = image.height + 2 * gutter;
+    out.rgba.resize(pixelBytesOf(out.width, out.height));
+    const size_t rowIn = static_cast<size_t>(image.width) * 4, rowOut = static_cast<size_t>(out.width) * 4;
+    for (int y = 0; y < out.height; ++y) {
+        const int from = std::clamp(y - gutter, 0, image.height - 1);
+        const unsigned char* in = image.rgba.data() + static_cast<size_t>(from) * rowIn;
+        unsigned char* row = out.rgba.data() + static_cast<size_t>(y) * rowOut;
+        for (int x = 0; x < gutter; ++x) {
+            std::copy(in, in + 4, row + x * 4);
+            std::copy(in + rowIn - 4, in + rowIn, row + rowOut - static_cast<size_t>(x + 1) * 4);
+        }
+        std::copy(in, in + rowIn, row + static_cast<size_t>(gutter) * 4);
+    }
+    return out;
+}
+
+void setSampling() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void dropStaleErrors() {
+    for (int i = 0; i < kStaleErrorsMax && glGetError() != GL_NO_ERROR; ++i) {
+    }
 }
 
 }  // namespace
@@ -91,6 +159,7 @@ void GlTextureCache::prefetch(const std::vector<std::string>& files) {
             kept = m_kept.erase(kept);
         }
     }
+    planPages(files);
     if (!m_bWorkers) return;
     m_pool.clear();
     for (const std::string& file : files)
@@ -105,9 +174,107 @@ Texture* GlTextureCache::addImage(const std::string& file) {
     if (!m_pool.take(file, image)) decodeFile(file, image);
     logLines(image.log);
     if (!image.ok) return nullptr;
-    Texture* texture = upload(file, image.bitmap, true);
+    Texture* texture = uploadToPage(file, image.bitmap);
+    if (!texture) texture = upload(file, image.bitmap, true);
     if (texture) m_stamps[file] = {image.fileBytes, image.fileHash};
     return texture;
+}
+
+void GlTextureCache::planPages(const std::vector<std::string>& files) {
+    m_planned.clear();
+    m_planPages.clear();
+    m_planNames.clear();
+    if (!m_bPages) return;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    const int side = std::min(kPageSideMax, static_cast<int>(most));
+    if (side < kPageSideMin) return;
+    // Headers only: the files themselves are read on the workers.
+    std::vector<PagePlan::XImage> images;
+    std::vector<unsigned char> head;
+    for (const std::string& file : files) {
+        int width = 0, height = 0;
+        if (m_textures.count(file) || m_kept.count(file)) continue;
+        if (m_files.readFileStart(file, kPngHeaderBytes, head) && pngSize(head, width, height))
+            images.push_back({file, width, height});
+    }
+    PagePlan plan = PagePlan::Make(images, side, kGutter);
+    for (const PagePlan::XImage& image : images) {
+        auto place = plan.places.find(image.file);
+        if (place != plan.places.end())
+            m_planned[image.file] = {place->second.page, place->second.left, place->second.top, image.width, image.height};
+    }
+    m_planPages = std::move(plan.pages);
+    m_planNames.assign(m_planPages.size(), 0);
+}
+
+unsigned GlTextureCache::makePage(const PagePlan::XPage& page) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    setSampling();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // What no image covers is cleared, so that nothing read from a page is undefined.
+    std::vector<unsigned char> zeros;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (const PagePlan::XRect& gap : page.gaps) {
+        zeros.resize(std::max(zeros.size(), pixelBytesOf(gap.width, std::min(gap.height, kZeroRows))));
+        for (int y = 0; y < gap.height; y += kZeroRows)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, gap.x, gap.y + y, gap.width, std::min(kZeroRows, gap.height - y), GL_RGBA,
+                            GL_UNSIGNED_BYTE, zeros.data());
+    }
+    const GLenum error = glGetError();
+    if (name == 0 || error != GL_NO_ERROR) {
+        pf::log("GlTextureCache: cannot make a page of %d x %d (GL error 0x%x); its images get textures of their own",
+                page.width, page.height, error);
+        if (name) glDeleteTextures(1, &name);
+        return 0;
+    }
+    m_pages[name] = {page.width, page.height, 0};
+    m_nPixelBytes += pixelBytesOf(page.width, page.height);
+    m_nPixelBytesPeak = std::max(m_nPixelBytesPeak, m_nPixelBytes);
+    return name;
+}
+
+Texture* GlTextureCache::uploadToPage(const std::string& file, const Bitmap& bitmap) {
+    auto planned = m_planned.find(file);
+    if (planned == m_planned.end()) return nullptr;
+    const XPlanned at = planned->second;
+    m_planned.erase(planned);
+    // A file that changed since its header was read takes no chances with its neighbours.
+    if (at.width != bitmap.width || at.height != bitmap.height) return nullptr;
+    glHandOver();  // queued quads may sample the page
+    dropStaleErrors();
+    unsigned& name = m_planNames[static_cast<size_t>(at.page)];
+    if (!name) name = makePage(m_planPages[static_cast<size_t>(at.page)]);
+    if (!name) {
+        for (auto other = m_planned.begin(); other != m_planned.end();)
+            other = other->second.page == at.page ? m_planned.erase(other) : std::next(other);
+        return nullptr;
+    }
+    const Bitmap padded = withGutter(bitmap, kGutter);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, at.left - kGutter, at.top - kGutter, padded.width, padded.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, padded.rgba.data());
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        pf::log("GlTextureCache: cannot upload %s into its page (GL error 0x%x)", file.c_str(), error);
+        return nullptr;
+    }
+    const XPage& page = m_pages[name];
+    auto texture = std::make_unique<Texture>();
+    texture->name = name;
+    texture->width = bitmap.width;
+    texture->height = bitmap.height;
+    texture->left = at.left;
+    texture->top = at.top;
+    texture->pageWidth = page.width;
+    texture->pageHeight = page.height;
+    texture->key = file;
+    texture->premultiplied = true;
+    texture->opacity = TexelOpacity::Scan(bitmap.rgba, bitmap.width, bitmap.height);
+    ++m_pages[name].images;
+    return (m_textures[file] = std::move(texture)).get();
 }
 
 Texture* GlTextureCache::takeBack(const std::string& file) {
@@ -158,9 +325,13 @@ Texture* GlTextureCache::upload(const std::string& key, const Bitmap& bitmap, bo
     }
     m_stamps.erase(key);
     // Drop errors left by earlier GL calls so they are not blamed on this upload.
-    for (int i = 0; i < kStaleErrorsMax && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    dropStaleErrors();
     std::unique_ptr<Texture>& slot = m_textures[key];
+    // New pixels for a key whose image is on a page: a texture of its own, the page left as it is.
+    if (slot && m_pages.count(slot->name)) {
+        deleteTexture(*slot);
+        slot.reset();
+    }
     const size_t oldBytes = slot ? textureBytes(*slot) : 0;
     if (!slot) {
         slot = std::make_unique<Texture>();
@@ -171,10 +342,7 @@ Texture* GlTextureCache::upload(const std::string& key, const Bitmap& bitmap, bo
     }
     glBindTexture(GL_TEXTURE_2D, slot->name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setSampling();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  bitmap.rgba.data());
     GLenum error = glGetError();
@@ -218,10 +386,31 @@ void GlTextureCache::removeTexture(Texture* texture) {
     m_textures.erase(found);
 }
 
+bool GlTextureCache::leavePage(const Texture& texture) {
+    auto page = m_pages.find(texture.name);
+    if (--page->second.images > 0) return false;
+    m_nPixelBytes -= pixelBytesOf(page->second.width, page->second.height);
+    m_pages.erase(page);
+    // A page of the last plan may be made again for its images still to come.
+    std::replace(m_planNames.begin(), m_planNames.end(), texture.name, 0u);
+    return true;
+}
+
 void GlTextureCache::deleteTexture(const Texture& texture) {
     GLuint name = texture.name;
+    if (m_pages.count(name)) {
+        if (leavePage(texture)) glDeleteTextures(1, &name);
+        return;
+    }
     glDeleteTextures(1, &name);
     m_nPixelBytes -= textureBytes(texture);
+}
+
+void GlTextureCache::forgetTexture(const Texture& texture) {
+    if (m_pages.count(texture.name))
+        leavePage(texture);
+    else
+        m_nPixelBytes -= textureBytes(texture);
 }
 
 void GlTextureCache::keepRemovedImages() { m_bKeeping = m_bKeepImages; }
@@ -238,7 +427,7 @@ void GlTextureCache::forgetKeptImages() {
     m_bKeeping = false;
     // The names died with their context; deleting them now could hit the
     // new context's textures of the same numbers.
-    for (const auto& [file, kept] : m_kept) m_nPixelBytes -= textureBytes(*kept.texture);
+    for (const auto& [file, kept] : m_kept) forgetTexture(*kept.texture);
     m_kept.clear();
 }
 
@@ -247,8 +436,11 @@ void GlTextureCache::setKeepImages(bool keep) {
     if (!keep) dropKeptImages();
 }
 
+void GlTextureCache::setPages(bool on) { m_bPages = on; }
+
 void GlTextureCache::removeAll() {
     m_pool.clear();
+    m_planned.clear();
     dropKeptImages();
     if (!m_textures.empty()) glHandOver();
     for (auto& [key, texture] : m_textures) deleteTexture(*texture);

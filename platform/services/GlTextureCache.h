@@ -10,14 +10,17 @@
 
 #include "platform/Services.h"
 #include "platform/services/ImageDecodePool.h"
+#include "platform/services/TexturePages.h"
 
 namespace pf {
 
 // GL_TEXTURE_2D textures (linear filtering, clamped to the edge, so sizes
 // need not be powers of two) from packaged images. Prefetched images are
 // read and decoded on worker threads; uploads happen on the calling (frame)
-// thread in the order of the addImage calls. The GL context must be current
-// whenever the cache is used or destroyed.
+// thread in the order of the addImage calls. The images of a prefetch share
+// pages (see PagePlan), planned from their files' headers; the others, and
+// those whose pixels come from the caller, get textures of their own. The GL
+// context must be current whenever the cache is used or destroyed.
 class GlTextureCache : public TextureCache {
 public:
     // An image file's bytes to straight-alpha RGBA; false (with a log line
@@ -53,6 +56,11 @@ public:
     void forgetKeptImages() override;
     // On by default; off, every removed texture is deleted at once.
     void setKeepImages(bool keep);
+    // On by default; off, every image gets a texture of its own from the next prefetch on.
+    void setPages(bool on);
+    // Pages alive, and the images of the last prefetch still waiting for their place in one.
+    size_t pageCount() const { return m_pages.size(); }
+    size_t plannedImages() const { return m_planned.size(); }
 
     size_t size() const { return m_textures.size(); }
     size_t keptCount() const { return m_kept.size(); }
@@ -86,20 +94,48 @@ private:
         XFileStamp stamp;
     };
 
+    // A page: its size, and the textures (live or set aside) that are rectangles of it.
+    struct XPage {
+        int width = 0;
+        int height = 0;
+        int images = 0;
+    };
+    // A file's place in a page of the last plan.
+    struct XPlanned {
+        int page = 0;
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+    };
+
     GlTextureCache(FileSystem& files, ImageDecoder decoder, unsigned decodeThreads, bool workers);
+    void planPages(const std::vector<std::string>& files);
+    unsigned makePage(const PagePlan::XPage& page);
+    // The image in its planned place; nullptr when it has none (or lost it).
+    Texture* uploadToPage(const std::string& file, const Bitmap& bitmap);
     Texture* upload(const std::string& key, const Bitmap& bitmap, bool premultiplied);
     Texture* takeBack(const std::string& file);
-    // glHandOver() must have been called.
+    // glHandOver() must have been called. A page goes with its last image.
     void deleteTexture(const Texture& texture);
+    // The same for a texture whose context is gone: no GL call.
+    void forgetTexture(const Texture& texture);
+    // Takes the texture off its page; true when the page had no other image and is gone from the list.
+    bool leavePage(const Texture& texture);
 
     FileSystem& m_files;
     ImageDecoder m_decode;
     bool m_bWorkers = false;  // the decoder may run on the pool's threads
     bool m_bKeepImages = true;
     bool m_bKeeping = false;  // between keepRemovedImages and dropKeptImages
+    bool m_bPages = true;
     std::map<std::string, std::unique_ptr<Texture>> m_textures;
     std::map<std::string, XFileStamp> m_stamps;  // live textures of addImage, by file
     std::map<std::string, XKept> m_kept;          // set aside, by file
+    std::map<unsigned, XPage> m_pages;            // by GL name
+    std::map<std::string, XPlanned> m_planned;    // files of the last prefetch not yet uploaded
+    std::vector<PagePlan::XPage> m_planPages;     // that plan's pages
+    std::vector<unsigned> m_planNames;            // their GL names once made, 0 before
     std::atomic<size_t> m_nDecoded{0};
     std::atomic<size_t> m_nDecodedBytes{0};
     size_t m_nTakenBack = 0;

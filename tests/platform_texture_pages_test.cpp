@@ -1,0 +1,239 @@
+// Images of a screen sharing GL textures (pages): where the plan puts them,
+// what each reads back and draws as, and how long a page lives.
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/HeadlessGL.h"
+#include "platform/services/DirFileSystem.h"
+#include "platform/services/GlTextureCache.h"
+#include "platform/services/TexturePages.h"
+#include "render/CXRenderDevice.h"
+#include "render/CXSpriteData.h"
+#include "render/XRenderDESC.h"
+#include "gl_readback.h"
+#include "platform_testing.h"
+#include "png_testing.h"
+#include "render_gl_support.h"
+
+namespace {
+
+TEST(PagePlan, ImagesGetPlacesThatNeverOverlapAndTheGapsCoverTheRestOfEachPage) {
+    using Image = pf::PagePlan::XImage;
+    struct Case {
+        const char* what;
+        std::vector<Image> images;
+        int side, gutter;
+        size_t placed, pages;
+    };
+    const Case cases[] = {
+        {"shelves of mixed heights on two pages",
+         {{"a", 20, 12}, {"b", 9, 27}, {"c", 25, 7}, {"d", 3, 3}, {"e", 14, 14}, {"f", 28, 28}, {"g", 11, 25},
+          {"h", 6, 9}, {"i", 28, 20}, {"j", 1, 1}},
+         64, 2, 10, 2},
+        {"too wide, too tall and empty images stay out; a name placed once",
+         {{"wide", 29, 4}, {"tall", 4, 29}, {"empty", 0, 5}, {"a", 10, 10}, {"b", 10, 10}, {"a", 10, 10}}, 64, 2, 2, 1},
+        {"half a page with its gutter fits", {{"a", 28, 28}, {"b", 28, 28}}, 64, 2, 2, 1},
+        {"an image alone on its page is left out", {{"a", 30, 30}, {"b", 30, 30}, {"c", 30, 30}, {"d", 30, 30},
+                                                    {"e", 30, 30}}, 64, 0, 4, 1},
+        {"no gutter", {{"a", 5, 5}, {"b", 7, 3}}, 16, 0, 2, 1},
+        {"nothing to place", {}, 64, 2, 0, 0},
+        {"a page of no size", {{"a", 5, 5}, {"b", 5, 5}}, 0, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const pf::PagePlan plan = pf::PagePlan::Make(c.images, c.side, c.gutter);
+        EXPECT_EQ(plan.places.size(), c.placed);
+        ASSERT_EQ(plan.pages.size(), c.pages);
+        // Each page texel is covered once: by one image with its gutter, or by one gap.
+        std::vector<std::vector<int>> covered;
+        for (const pf::PagePlan::XPage& page : plan.pages) {
+            ASSERT_TRUE(page.width > 0 && page.width <= c.side && page.height > 0 && page.height <= c.side);
+            covered.emplace_back(static_cast<size_t>(page.width) * page.height, 0);
+        }
+        auto cover = [&](int page, int x, int y, int w, int h) {
+            const pf::PagePlan::XPage& p = plan.pages[static_cast<size_t>(page)];
+            ASSERT_TRUE(x >= 0 && y >= 0 && x + w <= p.width && y + h <= p.height) << x << "," << y << " " << w << "x" << h;
+            for (int row = y; row < y + h; ++row)
+                for (int col = x; col < x + w; ++col) ++covered[static_cast<size_t>(page)][static_cast<size_t>(row) * p.width + col];
+        };
+        for (const auto& [file, place] : plan.places) {
+            const auto image = std::find_if(c.images.begin(), c.images.end(), [&](const Image& i) { return i.file == file; });
+            ASSERT_NE(image, c.images.end());
+            cover(place.page, place.left - c.gutter, place.top - c.gutter, image->width + 2 * c.gutter,
+                  image->height + 2 * c.gutter);
+        }
+        for (size_t p = 0; p < plan.pages.size(); ++p)
+            for (const pf::PagePlan::XRect& gap : plan.pages[p].gaps) cover(static_cast<int>(p), gap.x, gap.y, gap.width, gap.height);
+        for (const std::vector<int>& page : covered)
+            EXPECT_TRUE(std::all_of(page.begin(), page.end(), [](int n) { return n == 1; }));
+    }
+}
+
+using pngtest::plain;
+using pngtest::savePng;
+
+// The images of a prefetch on one page: each reads back as its own texture
+// would; what cannot go on it (too wide, not prefetched, changed since its
+// header was read, the caller's pixels) gets a texture of its own; the page
+// lives while one of its images does, set aside over a screen change or not.
+TEST(TexturePages, PrefetchedImagesShareAPageThatLastsWhileOneOfThemDoes) {
+    pf::HeadlessGL gl(8, 8);
+    ASSERT_TRUE(gl.ok());
+    pftest::TempDir dir;
+    std::vector<std::string> small;
+    for (int i = 0; i < 5; ++i) {
+        small.push_back("s" + std::to_string(i) + ".png");
+        savePng(dir.file(small.back()), plain(5 + 9 * i, 3 + 4 * i, static_cast<unsigned char>(30 * i)));
+    }
+    savePng(dir.file("wide.png"), plain(2100, 2, 7));  // more than half the widest page
+    savePng(dir.file("late.png"), plain(6, 6, 90));
+    savePng(dir.file("grows.png"), plain(4, 4, 11));
+    pf::DirFileSystem files(dir.path(), dir.file("save"));
+    std::vector<std::string> prefetched = small;
+    prefetched.push_back("wide.png");
+    prefetched.push_back("grows.png");
+
+    pf::GlTextureCache cache(files, 2);
+    cache.prefetch(prefetched);
+    EXPECT_EQ(cache.plannedImages(), small.size() + 1);
+    savePng(dir.file("grows.png"), plain(7, 5, 11));  // after its header was read
+
+    std::map<std::string, std::vector<unsigned char>> own;
+    {
+        pf::GlTextureCache alone(files, 1);
+        alone.setPages(false);
+        for (const std::string& file : {small[0], small[1], small[2], small[3], small[4], std::string("wide.png"),
+                                        std::string("late.png"), std::string("grows.png")})
+            own[file] = pftest::readTexture(*alone.addImage(file));
+    }
+    std::map<std::string, pf::Texture*> loaded;
+    pftest::LogCapture log;
+    for (const auto& [file, pixels] : own) {
+        SCOPED_TRACE(file);
+        loaded[file] = cache.addImage(file);
+        ASSERT_NE(loaded[file], nullptr);
+        EXPECT_EQ(pftest::readTexture(*loaded[file]), pixels);
+    }
+    EXPECT_TRUE(log.lines.empty());
+    const pf::Texture& first = *loaded[small[0]];
+    const unsigned page = first.name;
+    for (const std::string& file : small) EXPECT_EQ(loaded[file]->name, page) << file;
+    for (const char* file : {"wide.png", "late.png", "grows.png"}) {
+        EXPECT_NE(loaded[file]->name, page) << file;
+        EXPECT_EQ(loaded[file]->pageWidth, 0) << file;
+    }
+    EXPECT_EQ(cache.pageCount(), 1u);
+    const size_t pageBytes = static_cast<size_t>(first.pageWidth) * first.pageHeight * 4;
+    const size_t ownBytes = (2100 * 2 + 6 * 6 + 7 * 5) * 4;
+    EXPECT_EQ(cache.pixelBytes(), pageBytes + ownBytes);
+
+    // New pixels under a paged image's name move it off the page; the others stay as they were.
+    const pf::Bitmap mine{3, 2, std::vector<unsigned char>(24, 200)};
+    pf::Texture* replaced = cache.addBitmap(small[0], mine);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_NE(replaced->name, page);
+    EXPECT_EQ(pftest::readTexture(*replaced), mine.rgba);
+    for (size_t i = 1; i < small.size(); ++i) EXPECT_EQ(pftest::readTexture(*loaded[small[i]]), own[small[i]]);
+
+    // A screen change that wants one of them back: the page stays for it alone, then goes with it.
+    cache.keepRemovedImages();
+    for (const auto& [file, texture] : loaded)
+        if (file != small[0]) cache.removeTexture(texture);
+    cache.removeTexture(replaced);
+    cache.prefetch({small[3], "late.png"});
+    EXPECT_TRUE(glIsTexture(page));
+    pf::Texture* back = cache.addImage(small[3]);
+    EXPECT_EQ(back, loaded[small[3]]);
+    EXPECT_EQ(pftest::readTexture(*back), own[small[3]]);
+    cache.dropKeptImages();
+    EXPECT_TRUE(glIsTexture(page));
+    EXPECT_EQ(cache.pageCount(), 1u);
+    cache.removeTexture(back);
+    EXPECT_FALSE(glIsTexture(page));
+    EXPECT_EQ(cache.pageCount(), 0u);
+    cache.removeTexture(cache.addImage("late.png"));
+    EXPECT_EQ(cache.pixelBytes(), 0u);
+}
+
+// Quads drawn from a page give the pixels of the same quads drawn from the
+// images' own textures (to the rounding of a sampling position): bilinear
+// between pixels, scaled, mirrored, turned, reaching the images' edges,
+// where a texture of its own clamps.
+class PageDraw : public rtest::GLFrame {
+protected:
+    PageDraw() : GLFrame(320, 180) {}
+    ~PageDraw() override { CXRenderPipeline::SetBatching(true); }
+
+    // The frame of the scene drawn from these textures, by file.
+    std::vector<unsigned char> Frame(const std::map<std::string, pf::Texture*>& textures) {
+        Clear(90);
+        int i = 0;
+        for (const auto& [file, texture] : textures) {
+            _MyBitmap bitmap;
+            bitmap.m_pTexture = texture;
+            XRenderDESC desc{};
+            desc.m_pBitmap = &bitmap;
+            const float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
+            const float x = 40.0f + 150.0f * static_cast<float>(i % 4), y = 40.0f + 170.0f * static_cast<float>(i / 4);
+            CXRender2D::DrawSprite(x + 0.37f, y + 0.61f, w, h, 0, 0, w, h, &desc, PVRTVec3());
+            CXRender2D::DrawSprite(x + 60.2f, y + 3.3f, w * 1.37f, h * 0.71f, 0, 0, w, h, &desc, PVRTVec3());
+            CXRender2D::DrawSprite(x + 10.5f, y + 80.25f, w * 2.0f, h * 1.5f, 1, 1, w - 2, h - 2, &desc,
+                                   PVRTVec3(0, 0, 17));
+            desc.m_iFlip = 1;
+            CXRender2D::DrawSprite(x + 70.75f, y + 90.1f, w * 1.2f, h * 1.2f, 0, 0, w, h, &desc, PVRTVec3());
+            ++i;
+        }
+        CXRenderPipeline::Flush();
+        Read();
+        return m_pixels;
+    }
+};
+
+TEST_F(PageDraw, QuadsFromAPageDrawTheSamePixelsAsFromTheImagesOwnTextures) {
+    pftest::TempDir dir;
+    // Hard edges on every side (opaque up to the edge, or a translucent rim), so
+    // a sample past an edge that read a neighbour or the page's blank would show.
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) {
+        names.push_back("p" + std::to_string(i) + ".png");
+        pngtest::Pixels p = plain(17 + 5 * i, 13 + 7 * i, static_cast<unsigned char>(40 * i + 10));
+        if (i % 2)
+            for (size_t t = 3; t < p.rgba.size(); t += 4) p.rgba[t] = 255;
+        savePng(dir.file(names.back()), p);
+    }
+    pf::DirFileSystem files(dir.path(), dir.file("save"));
+    for (bool batching : {true, false}) {
+        SCOPED_TRACE(batching);
+        CXRenderPipeline::SetBatching(batching);
+        std::vector<unsigned char> frames[2];
+        for (bool pages : {false, true}) {
+            pf::GlTextureCache cache(files, 1);
+            cache.setPages(pages);
+            cache.prefetch(names);
+            std::map<std::string, pf::Texture*> textures;
+            for (const std::string& name : names) textures[name] = cache.addImage(name);
+            EXPECT_EQ(cache.pageCount(), pages ? 1u : 0u);
+            frames[pages] = Frame(textures);
+            CXRenderPipeline::Finish();
+        }
+        // Sampling positions worked out in the larger texture may round the
+        // other way in their last bit: a step of one in a few channels. A
+        // sample that read a neighbour or the page's blank would be far off.
+        size_t differ = 0;
+        int most = 0;
+        for (size_t b = 0; b < frames[0].size(); ++b) {
+            differ += frames[0][b] != frames[1][b];
+            most = std::max(most, std::abs(frames[0][b] - frames[1][b]));
+        }
+        EXPECT_LE(most, 1);
+        EXPECT_LE(differ, frames[0].size() / 1000);
+    }
+}
+
+}  // namespace
