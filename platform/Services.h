@@ -116,7 +116,12 @@ public:
     // an earlier prefetch that were never added are dropped. Caches that
     // decode nothing ahead ignore it. Textures set aside over a screen change
     // (keepRemovedImages) whose file is not in the list are deleted here.
-    virtual void prefetch(const std::vector<std::string>& files) { (void)files; }
+    // `lasting`: those of the files whose textures outlive the screen (a
+    // cache that lets images share textures keeps them apart from the rest).
+    virtual void prefetch(const std::vector<std::string>& files, const std::vector<std::string>& lasting = {}) {
+        (void)files;
+        (void)lasting;
+    }
     // A texture from pixels under a key of the caller's choosing, uploaded
     // as given. A key already in use keeps its Texture, with the new pixels.
     virtual Texture* addBitmap(const std::string& key, const Bitmap& bitmap) = 0;

@@ -21,11 +21,14 @@ _MyBitmap* CXSprite::Load(const std::string& name, int id, _MyBitmap* bitmap) {
 }
 
 void CXSprite::LoadAll(const std::vector<XSpriteFile>& files) {
-    std::vector<std::string> names;
+    std::vector<std::string> names, lasting;
     names.reserve(files.size());
-    for (const XSpriteFile& file : files)
-        if (!file.name.empty() && (!file.kept || !*file.kept)) names.push_back(file.name);
-    CXTextureLoader::Prefetch(names);
+    for (const XSpriteFile& file : files) {
+        if (file.name.empty() || (file.kept && *file.kept)) continue;
+        names.push_back(file.name);
+        if (file.kept) lasting.push_back(file.name);
+    }
+    CXTextureLoader::Prefetch(names, lasting);
     for (const XSpriteFile& file : files) {
         if (!file.note.empty()) pf::log("%s", file.note.c_str());
         if (file.name.empty()) continue;

@@ -87,7 +87,7 @@ CXSystemInitial::CXSystemInitial() {
     std::vector<std::string> images;
     for (int i = 0; i < ID_FONT_MAX; ++i) images.push_back(numbered("ui_font%02d", i + 1));
     for (int i = 0; i < ID_LOADING_MAX; ++i) images.push_back(numbered("ui_loading%02d", i + 1));
-    CXTextureLoader::Prefetch(images);
+    CXTextureLoader::Prefetch(images, images);
     for (int i = 0; i < ID_FONT_MAX; ++i) m_pFont[i] = makeFont(i + 1);
     for (int i = 0; i < ID_LOADING_MAX; ++i) m_pLoading[i] = makeLoading(i);
     m_pSpriteManager = new CXSpriteManager();

@@ -38,13 +38,16 @@ _MyBitmap* CXTextureLoader::Load(const std::string& name, int id) {
     return bitmap;
 }
 
-void CXTextureLoader::Prefetch(const std::vector<std::string>& names) {
+void CXTextureLoader::Prefetch(const std::vector<std::string>& names, const std::vector<std::string>& lasting) {
     const auto& cache = pf::Director::get().services().textures;
     if (!cache) return;
-    std::vector<std::string> files;
-    files.reserve(names.size());
-    for (const std::string& name : names) files.push_back(name + ".png");
-    cache->prefetch(files);
+    auto png = [](const std::vector<std::string>& list) {
+        std::vector<std::string> files;
+        files.reserve(list.size());
+        for (const std::string& name : list) files.push_back(name + ".png");
+        return files;
+    };
+    cache->prefetch(png(names), png(lasting));
 }
 
 void CXTextureLoader::FreeMyBitmap(_MyBitmap* bitmap) {

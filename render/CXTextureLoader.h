@@ -14,8 +14,9 @@ public:
     // name + ".png"; id >= 0 puts the bitmap in the register (freed when the
     // screen ends), id < 0 leaves it to the caller. Null when it cannot load.
     static _MyBitmap* Load(const std::string& name, int id);
-    // Starts decoding name + ".png" of each name ahead of its Load.
-    static void Prefetch(const std::vector<std::string>& names);
+    // Starts decoding name + ".png" of each name ahead of its Load;
+    // `lasting`: those whose bitmaps outlive the screen.
+    static void Prefetch(const std::vector<std::string>& names, const std::vector<std::string>& lasting = {});
     // name + ".sdf" into array[index]; array, or null when nothing was read.
     static _tVXSPRITE* SDF(const std::string& name, _tVXSPRITE* array, int index);
     // Deletes the bitmap unless it is null or kept by the sprite manager; the

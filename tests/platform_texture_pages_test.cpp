@@ -62,7 +62,9 @@ TEST(PagePlan, ImagesGetPlacesThatNeverOverlapAndTheGapsCoverTheRestOfEachPage) 
             for (int row = y; row < y + h; ++row)
                 for (int col = x; col < x + w; ++col) ++covered[static_cast<size_t>(page)][static_cast<size_t>(row) * p.width + col];
         };
-        for (const auto& [file, place] : plan.places) {
+        for (const auto& entry : plan.places) {
+            const std::string& file = entry.first;
+            const pf::PagePlan::XPlace& place = entry.second;
             const auto image = std::find_if(c.images.begin(), c.images.end(), [&](const Image& i) { return i.file == file; });
             ASSERT_NE(image, c.images.end());
             cover(place.page, place.left - c.gutter, place.top - c.gutter, image->width + 2 * c.gutter,
@@ -80,9 +82,9 @@ using pngtest::savePng;
 
 // The images of a prefetch on one page: each reads back as its own texture
 // would; what cannot go on it (too wide, not prefetched, changed since its
-// header was read, the caller's pixels) gets a texture of its own; the page
-// lives while one of its images does, set aside over a screen change or not.
-TEST(TexturePages, PrefetchedImagesShareAPageThatLastsWhileOneOfThemDoes) {
+// header was read, the caller's pixels) gets a texture of its own; a screen
+// change takes the page's images back when the next screen wants most of it.
+TEST(TexturePages, PrefetchedImagesShareAPageThatTheNextScreenTakesBackWhenItWantsMostOfIt) {
     pf::HeadlessGL gl(8, 8);
     ASSERT_TRUE(gl.ok());
     pftest::TempDir dir;
@@ -141,23 +143,36 @@ TEST(TexturePages, PrefetchedImagesShareAPageThatLastsWhileOneOfThemDoes) {
     EXPECT_EQ(pftest::readTexture(*replaced), mine.rgba);
     for (size_t i = 1; i < small.size(); ++i) EXPECT_EQ(pftest::readTexture(*loaded[small[i]]), own[small[i]]);
 
-    // A screen change that wants one of them back: the page stays for it alone, then goes with it.
+    // A screen change that wants the page's images back takes them back as they are.
     cache.keepRemovedImages();
     for (const auto& [file, texture] : loaded)
         if (file != small[0]) cache.removeTexture(texture);
     cache.removeTexture(replaced);
-    cache.prefetch({small[3], "late.png"});
+    const std::vector<std::string> paged(small.begin() + 1, small.end());
+    std::vector<std::string> next = paged;
+    next.push_back("late.png");
+    cache.prefetch(next);
     EXPECT_TRUE(glIsTexture(page));
-    pf::Texture* back = cache.addImage(small[3]);
-    EXPECT_EQ(back, loaded[small[3]]);
-    EXPECT_EQ(pftest::readTexture(*back), own[small[3]]);
+    for (const std::string& file : paged) {
+        EXPECT_EQ(cache.addImage(file), loaded[file]) << file;
+        EXPECT_EQ(pftest::readTexture(*loaded[file]), own[file]) << file;
+    }
     cache.dropKeptImages();
-    EXPECT_TRUE(glIsTexture(page));
-    EXPECT_EQ(cache.pageCount(), 1u);
-    cache.removeTexture(back);
+    EXPECT_EQ(cache.takenBackImages(), paged.size());
+
+    // One that wants a small part of the page lets it go, and decodes that part again.
+    cache.keepRemovedImages();
+    for (const std::string& file : paged) cache.removeTexture(loaded[file]);
+    const size_t decoded = cache.decodedImages();
+    cache.prefetch({small[3]});
     EXPECT_FALSE(glIsTexture(page));
     EXPECT_EQ(cache.pageCount(), 0u);
-    cache.removeTexture(cache.addImage("late.png"));
+    pf::Texture* again = cache.addImage(small[3]);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(pftest::readTexture(*again), own[small[3]]);
+    EXPECT_EQ(cache.decodedImages() - decoded, 1u);
+    cache.dropKeptImages();
+    cache.removeTexture(again);
     EXPECT_EQ(cache.pixelBytes(), 0u);
 }
 

@@ -81,24 +81,40 @@ bool pngSize(const std::vector<unsigned char>& head, int& width, int& height) {
     return true;
 }
 
-// The image with `gutter` texels around it that repeat its edge texels.
-Bitmap withGutter(const Bitmap& image, int gutter) {
-    Bitmap out;
-    out.width = image.width + 2 * gutter;
-    out.height = image.height + 2 * gutter;
-    out.rgba.resize(pixelBytesOf(out.width, out.height));
-    const size_t rowIn = static_cast<size_t>(image.width) * 4, rowOut = static_cast<size_t>(out.width) * 4;
-    for (int y = 0; y < out.height; ++y) {
-        const int from = std::clamp(y - gutter, 0, image.height - 1);
-        const unsigned char* in = image.rgba.data() + static_cast<size_t>(from) * rowIn;
-        unsigned char* row = out.rgba.data() + static_cast<size_t>(y) * rowOut;
-        for (int x = 0; x < gutter; ++x) {
-            std::copy(in, in + 4, row + x * 4);
-            std::copy(in + rowIn - 4, in + rowIn, row + rowOut - static_cast<size_t>(x + 1) * 4);
+// Uploads the image at (left, top) of the bound texture and, around it,
+// `gutter` texels that repeat its edge texels: the image straight from its
+// bitmap, the border as four thin strips.
+void uploadWithGutter(const Bitmap& image, int left, int top, int gutter) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.rgba.data());
+    if (gutter <= 0) return;
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    // The top and bottom rows, corners included, `gutter` times each.
+    std::vector<unsigned char> strip(pixelBytesOf(image.width + 2 * gutter, gutter));
+    for (int edge = 0; edge < 2; ++edge) {
+        const unsigned char* from = image.rgba.data() + (edge ? static_cast<size_t>(image.height - 1) * row : 0);
+        for (int y = 0; y < gutter; ++y) {
+            unsigned char* to = strip.data() + static_cast<size_t>(y) * (row + static_cast<size_t>(gutter) * 8);
+            for (int x = 0; x < gutter; ++x) {
+                std::copy(from, from + 4, to + x * 4);
+                std::copy(from + row - 4, from + row, to + row + static_cast<size_t>(gutter + x) * 4);
+            }
+            std::copy(from, from + row, to + static_cast<size_t>(gutter) * 4);
         }
-        std::copy(in, in + rowIn, row + static_cast<size_t>(gutter) * 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, left - gutter, edge ? top + image.height : top - gutter,
+                        image.width + 2 * gutter, gutter, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
     }
-    return out;
+    // The left and right columns.
+    strip.assign(pixelBytesOf(gutter, image.height), 0);
+    for (int edge = 0; edge < 2; ++edge) {
+        for (int y = 0; y < image.height; ++y) {
+            const unsigned char* from = image.rgba.data() + static_cast<size_t>(y) * row + (edge ? row - 4 : 0);
+            for (int x = 0; x < gutter; ++x)
+                std::copy(from, from + 4, strip.data() + (static_cast<size_t>(y) * gutter + x) * 4);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, edge ? left + image.width : left - gutter, top, gutter, image.height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, strip.data());
+    }
 }
 
 void setSampling() {
@@ -143,15 +159,31 @@ void GlTextureCache::decodeFile(const std::string& file, DecodedImage& out) {
     out.log = std::move(capture.lines);
 }
 
-void GlTextureCache::prefetch(const std::vector<std::string>& files) {
+void GlTextureCache::prefetch(const std::vector<std::string>& files, const std::vector<std::string>& lasting) {
     // The next view's list: what it will not take back goes before its own
     // textures are uploaded, so that the two views' textures are never all
     // alive at once.
     if (!m_kept.empty()) {
         const std::set<std::string> wanted(files.begin(), files.end());
+        // A page stays whole while one image of it does: wanted images of a
+        // page the new screen would use less than half of go too, and are
+        // decoded again onto the new screen's pages.
+        std::map<unsigned, size_t> staying;  // texels with their gutters, by page
+        auto stays = [&](const Texture& texture) {
+            if (m_pages.count(texture.name))
+                staying[texture.name] += pixelBytesOf(texture.width + 2 * kGutter, texture.height + 2 * kGutter) / 4;
+        };
+        for (const auto& [file, texture] : m_textures) stays(*texture);
+        for (const auto& [file, kept] : m_kept)
+            if (wanted.count(file)) stays(*kept.texture);
+        auto worthKeeping = [&](const Texture& texture) {
+            auto page = m_pages.find(texture.name);
+            return page == m_pages.end() ||
+                   2 * staying[texture.name] >= pixelBytesOf(page->second.width, page->second.height) / 4;
+        };
         glHandOver();
         for (auto kept = m_kept.begin(); kept != m_kept.end();) {
-            if (wanted.count(kept->first)) {
+            if (wanted.count(kept->first) && worthKeeping(*kept->second.texture)) {
                 ++kept;
                 continue;
             }
@@ -159,7 +191,7 @@ void GlTextureCache::prefetch(const std::vector<std::string>& files) {
             kept = m_kept.erase(kept);
         }
     }
-    planPages(files);
+    planPages(files, lasting);
     if (!m_bWorkers) return;
     m_pool.clear();
     for (const std::string& file : files)
@@ -180,7 +212,7 @@ Texture* GlTextureCache::addImage(const std::string& file) {
     return texture;
 }
 
-void GlTextureCache::planPages(const std::vector<std::string>& files) {
+void GlTextureCache::planPages(const std::vector<std::string>& files, const std::vector<std::string>& lasting) {
     m_planned.clear();
     m_planPages.clear();
     m_planNames.clear();
@@ -189,22 +221,29 @@ void GlTextureCache::planPages(const std::vector<std::string>& files) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
     const int side = std::min(kPageSideMax, static_cast<int>(most));
     if (side < kPageSideMin) return;
-    // Headers only: the files themselves are read on the workers.
-    std::vector<PagePlan::XImage> images;
+    // Headers only: the files themselves are read on the workers. Images
+    // that outlive the screen get pages of their own, which the screen's
+    // end does not leave mostly empty.
+    const std::set<std::string> lastingSet(lasting.begin(), lasting.end());
+    std::vector<PagePlan::XImage> images[2];  // the screen's, the lasting ones
     std::vector<unsigned char> head;
     for (const std::string& file : files) {
         int width = 0, height = 0;
         if (m_textures.count(file) || m_kept.count(file)) continue;
         if (m_files.readFileStart(file, kPngHeaderBytes, head) && pngSize(head, width, height))
-            images.push_back({file, width, height});
+            images[lastingSet.count(file) ? 1 : 0].push_back({file, width, height});
     }
-    PagePlan plan = PagePlan::Make(images, side, kGutter);
-    for (const PagePlan::XImage& image : images) {
-        auto place = plan.places.find(image.file);
-        if (place != plan.places.end())
-            m_planned[image.file] = {place->second.page, place->second.left, place->second.top, image.width, image.height};
+    for (const std::vector<PagePlan::XImage>& group : images) {
+        PagePlan plan = PagePlan::Make(group, side, kGutter);
+        const int first = static_cast<int>(m_planPages.size());
+        for (const PagePlan::XImage& image : group) {
+            auto place = plan.places.find(image.file);
+            if (place != plan.places.end())
+                m_planned[image.file] = {first + place->second.page, place->second.left, place->second.top, image.width,
+                                         image.height};
+        }
+        m_planPages.insert(m_planPages.end(), plan.pages.begin(), plan.pages.end());
     }
-    m_planPages = std::move(plan.pages);
     m_planNames.assign(m_planPages.size(), 0);
 }
 
@@ -252,11 +291,9 @@ Texture* GlTextureCache::uploadToPage(const std::string& file, const Bitmap& bit
             other = other->second.page == at.page ? m_planned.erase(other) : std::next(other);
         return nullptr;
     }
-    const Bitmap padded = withGutter(bitmap, kGutter);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, at.left - kGutter, at.top - kGutter, padded.width, padded.height, GL_RGBA,
-                    GL_UNSIGNED_BYTE, padded.rgba.data());
+    uploadWithGutter(bitmap, at.left, at.top, kGutter);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         pf::log("GlTextureCache: cannot upload %s into its page (GL error 0x%x)", file.c_str(), error);
         return nullptr;

@@ -43,7 +43,7 @@ public:
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
     Texture* addImage(const std::string& file) override;
-    void prefetch(const std::vector<std::string>& files) override;
+    void prefetch(const std::vector<std::string>& files, const std::vector<std::string>& lasting = {}) override;
     Texture* addBitmap(const std::string& key, const Bitmap& bitmap) override;
     Texture* addImageData(const std::string& key, const std::vector<unsigned char>& bytes) override;
     void removeTexture(Texture* texture) override;
@@ -110,7 +110,7 @@ private:
     };
 
     GlTextureCache(FileSystem& files, ImageDecoder decoder, unsigned decodeThreads, bool workers);
-    void planPages(const std::vector<std::string>& files);
+    void planPages(const std::vector<std::string>& files, const std::vector<std::string>& lasting);
     unsigned makePage(const PagePlan::XPage& page);
     // The image in its planned place; nullptr when it has none (or lost it).
     Texture* uploadToPage(const std::string& file, const Bitmap& bitmap);

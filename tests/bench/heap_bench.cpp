@@ -38,7 +38,9 @@ public:
     long long uploaded = 0;
 
     pf::Texture* addImage(const std::string& file) override { return Note(m_inner->addImage(file)); }
-    void prefetch(const std::vector<std::string>& files) override { m_inner->prefetch(files); }
+    void prefetch(const std::vector<std::string>& files, const std::vector<std::string>& lasting = {}) override {
+        m_inner->prefetch(files, lasting);
+    }
     pf::Texture* addBitmap(const std::string& key, const pf::Bitmap& b) override {
         return Note(m_inner->addBitmap(key, b));
     }

@@ -41,7 +41,9 @@ public:
         images.insert(file);
         return m_gl.addImage(file);
     }
-    void prefetch(const std::vector<std::string>& files) override { m_gl.prefetch(files); }
+    void prefetch(const std::vector<std::string>& files, const std::vector<std::string>& lasting = {}) override {
+        m_gl.prefetch(files, lasting);
+    }
     pf::Texture* addBitmap(const std::string& key, const pf::Bitmap& b) override { return m_gl.addBitmap(key, b); }
     void removeTexture(pf::Texture* t) override { m_gl.removeTexture(t); }
     void removeAll() override { m_gl.removeAll(); }
