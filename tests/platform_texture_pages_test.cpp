@@ -32,10 +32,14 @@ TEST(PagePlan, ImagesGetPlacesThatNeverOverlapAndTheGapsCoverTheRestOfEachPage) 
         size_t placed, pages;
     };
     const Case cases[] = {
-        {"shelves of mixed heights on two pages",
+        {"mixed sizes: the one left alone on a second page stays out",
          {{"a", 20, 12}, {"b", 9, 27}, {"c", 25, 7}, {"d", 3, 3}, {"e", 14, 14}, {"f", 28, 28}, {"g", 11, 25},
           {"h", 6, 9}, {"i", 28, 20}, {"j", 1, 1}},
-         64, 2, 10, 2},
+         64, 2, 9, 1},
+        {"two full pages, small images in the second one's room",
+         {{"a", 28, 28}, {"b", 28, 28}, {"c", 28, 28}, {"d", 28, 28}, {"e", 28, 28}, {"f", 28, 28}, {"g", 10, 5},
+          {"h", 3, 3}, {"i", 20, 12}},
+         64, 2, 9, 2},
         {"too wide, too tall and empty images stay out; a name placed once",
          {{"wide", 29, 4}, {"tall", 4, 29}, {"empty", 0, 5}, {"a", 10, 10}, {"b", 10, 10}, {"a", 10, 10}}, 64, 2, 2, 1},
         {"half a page with its gutter fits", {{"a", 28, 28}, {"b", 28, 28}}, 64, 2, 2, 1},
@@ -93,7 +97,7 @@ TEST(TexturePages, PrefetchedImagesShareAPageThatTheNextScreenTakesBackWhenItWan
         small.push_back("s" + std::to_string(i) + ".png");
         savePng(dir.file(small.back()), plain(5 + 9 * i, 3 + 4 * i, static_cast<unsigned char>(30 * i)));
     }
-    savePng(dir.file("wide.png"), plain(2100, 2, 7));  // more than half the widest page
+    savePng(dir.file("wide.png"), plain(4200, 2, 7));  // more than half the widest page
     savePng(dir.file("late.png"), plain(6, 6, 90));
     savePng(dir.file("grows.png"), plain(4, 4, 11));
     pf::DirFileSystem files(dir.path(), dir.file("save"));
@@ -132,7 +136,7 @@ TEST(TexturePages, PrefetchedImagesShareAPageThatTheNextScreenTakesBackWhenItWan
     }
     EXPECT_EQ(cache.pageCount(), 1u);
     const size_t pageBytes = static_cast<size_t>(first.pageWidth) * first.pageHeight * 4;
-    const size_t ownBytes = (2100 * 2 + 6 * 6 + 7 * 5) * 4;
+    const size_t ownBytes = (4200 * 2 + 6 * 6 + 7 * 5) * 4;
     EXPECT_EQ(cache.pixelBytes(), pageBytes + ownBytes);
 
     // New pixels under a paged image's name move it off the page; the others stay as they were.

@@ -51,9 +51,11 @@ size_t pixelBytesOf(int width, int height) {
     return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
 }
 
-// Pages are at most this many texels a side (64 MB), and never more than
-// the context allows; below kPageSideMin they are not worth it.
-constexpr int kPageSideMax = 4096;
+// Pages are at most this many texels a side, and never more than the
+// context allows (a page is as tall as its images need); below
+// kPageSideMin they are not worth it. A page GL cannot make leaves its
+// images textures of their own.
+constexpr int kPageSideMax = 8192;
 constexpr int kPageSideMin = 1024;
 // Texels repeated around each image in a page: quads reach at most half a
 // texel past an image's edge, so its samples read the first one at most.

@@ -7,13 +7,90 @@ namespace pf {
 
 namespace {
 
-struct XShelf {
-    int page = 0;
-    int top = 0;
-    int height = 0;
-    int used = 0;  // texels from the left
-    std::vector<PagePlan::XRect> boxes;  // images with their gutters
+using XRect = PagePlan::XRect;
+
+// The top edge of what a page holds, as runs of columns at one height (rows
+// from the top). A box goes where its bottom ends highest: the sheets of a
+// screen differ much in size, and a box may reach over lower neighbours
+// where shelves of the tallest one's height would leave rows unused.
+class XSkyline {
+public:
+    explicit XSkyline(int side) : m_side(side), m_runs{{0, 0, side}} {}
+
+    // The top-left corner for a w x h box, or false when none is left.
+    bool find(int w, int h, int& bestX, int& bestY) const {
+        bool found = false;
+        int bestBottom = 0;
+        for (size_t i = 0; i < m_runs.size(); ++i) {
+            const int x = m_runs[i].x;
+            if (x + w > m_side) break;
+            int y = 0;
+            for (size_t j = i; j < m_runs.size() && m_runs[j].x < x + w; ++j) y = std::max(y, m_runs[j].y);
+            if (y + h > m_side) continue;
+            if (!found || y + h < bestBottom) {
+                found = true;
+                bestBottom = y + h;
+                bestX = x;
+                bestY = y;
+            }
+        }
+        return found;
+    }
+
+    void place(int x, int w, int bottom) {
+        std::vector<XRun> runs;
+        for (const XRun& run : m_runs) {
+            const int end = run.x + run.width;
+            if (end <= x || run.x >= x + w) {
+                runs.push_back(run);
+                continue;
+            }
+            if (run.x < x) runs.push_back({run.x, run.y, x - run.x});
+            if (run.x <= x) runs.push_back({x, bottom, w});
+            if (end > x + w) runs.push_back({x + w, run.y, end - x - w});
+        }
+        // Neighbours at one height are one run.
+        m_runs.clear();
+        for (const XRun& run : runs) {
+            if (!m_runs.empty() && m_runs.back().y == run.y) m_runs.back().width += run.width;
+            else m_runs.push_back(run);
+        }
+    }
+
+private:
+    struct XRun {
+        int x, y, width;
+    };
+    int m_side;
+    std::vector<XRun> m_runs;
 };
+
+// The part of [0, width) x [0, height) no box covers, as rectangles: column
+// strips between the boxes' edges, each cut where boxes cross it.
+std::vector<XRect> gapsAround(const std::vector<XRect>& boxes, int width, int height) {
+    std::vector<int> edges = {0, width};
+    for (const XRect& box : boxes) {
+        edges.push_back(box.x);
+        edges.push_back(box.x + box.width);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<XRect> gaps;
+    for (size_t e = 0; e + 1 < edges.size(); ++e) {
+        const int x0 = edges[e], x1 = edges[e + 1];
+        std::vector<std::pair<int, int>> rows;  // covered, from the top
+        for (const XRect& box : boxes)
+            if (box.x <= x0 && box.x + box.width >= x1) rows.push_back({box.y, box.y + box.height});
+        std::sort(rows.begin(), rows.end());
+        int y = 0;
+        for (const auto& [from, to] : rows) {
+            if (from > y) gaps.push_back({x0, y, x1 - x0, from - y});
+            y = std::max(y, to);
+        }
+        if (y < height) gaps.push_back({x0, y, x1 - x0, height - y});
+    }
+    return gaps;
+}
 
 }  // namespace
 
@@ -22,58 +99,49 @@ PagePlan PagePlan::Make(const std::vector<XImage>& images, int side, int gutter)
     if (side <= 0 || gutter < 0) return plan;
     std::vector<size_t> order(images.size());
     std::iota(order.begin(), order.end(), 0);
-    // Tallest first, so a shelf's first image is its tallest; equal heights keep the caller's order.
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return images[a].height > images[b].height; });
+    // Tallest first, then widest; equal sizes keep the caller's order.
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (images[a].height != images[b].height) return images[a].height > images[b].height;
+        return images[a].width > images[b].width;
+    });
 
-    std::vector<XShelf> shelves;
-    std::vector<int> pageUsed;  // shelf rows taken, from the top
-    std::map<std::string, std::pair<size_t, size_t>> placed;  // file: shelf, box
+    std::vector<XSkyline> skylines;
+    std::vector<std::vector<XRect>> boxes;                     // per page, images with their gutters
+    std::vector<std::vector<const XImage*>> onPage;            // the same order
     for (size_t i : order) {
         const XImage& image = images[i];
         const int w = image.width + 2 * gutter, h = image.height + 2 * gutter;
-        if (image.width <= 0 || image.height <= 0 || w > side / 2 || h > side / 2 || placed.count(image.file)) continue;
-        // The shelf it wastes the fewest rows on.
-        XShelf* best = nullptr;
-        for (XShelf& shelf : shelves)
-            if (shelf.used + w <= side && shelf.height >= h && (!best || shelf.height < best->height)) best = &shelf;
-        if (!best) {
-            if (pageUsed.empty() || pageUsed.back() + h > side) pageUsed.push_back(0);
-            shelves.push_back({static_cast<int>(pageUsed.size()) - 1, pageUsed.back(), h, 0, {}});
-            pageUsed.back() += h;
-            best = &shelves.back();
+        if (image.width <= 0 || image.height <= 0 || w > side / 2 || h > side / 2) continue;
+        if (std::any_of(onPage.begin(), onPage.end(), [&](const auto& page) {
+                return std::any_of(page.begin(), page.end(), [&](const XImage* on) { return on->file == image.file; });
+            }))
+            continue;
+        size_t page = 0;
+        int x = 0, y = 0;
+        while (page < skylines.size() && !skylines[page].find(w, h, x, y)) ++page;
+        if (page == skylines.size()) {
+            skylines.emplace_back(side);
+            boxes.emplace_back();
+            onPage.emplace_back();
+            skylines.back().find(w, h, x, y);
         }
-        best->boxes.push_back({best->used, best->top, w, h});
-        placed[image.file] = {static_cast<size_t>(best - shelves.data()), best->boxes.size() - 1};
-        best->used += w;
+        skylines[page].place(x, w, y + h);
+        boxes[page].push_back({x, y, w, h});
+        onPage[page].push_back(&image);
     }
 
     // A page of one image draws nothing together: that image stays on its own.
-    std::vector<int> imagesOn(pageUsed.size(), 0);
-    for (const XShelf& shelf : shelves) imagesOn[shelf.page] += static_cast<int>(shelf.boxes.size());
-    std::vector<int> pageIndex(pageUsed.size(), -1);
-    for (size_t p = 0; p < pageUsed.size(); ++p) {
-        if (imagesOn[p] < 2) continue;
-        pageIndex[p] = static_cast<int>(plan.pages.size());
-        int width = 0;
-        for (const XShelf& shelf : shelves)
-            if (static_cast<size_t>(shelf.page) == p) width = std::max(width, shelf.used);
-        plan.pages.push_back({width, pageUsed[p], {}});
-    }
-    for (const XShelf& shelf : shelves) {
-        const int page = pageIndex[shelf.page];
-        if (page < 0) continue;
-        XPage& out = plan.pages[static_cast<size_t>(page)];
-        if (shelf.used < out.width) out.gaps.push_back({shelf.used, shelf.top, out.width - shelf.used, shelf.height});
-        for (const XRect& box : shelf.boxes)
-            if (box.height < shelf.height)
-                out.gaps.push_back({box.x, box.y + box.height, box.width, shelf.height - box.height});
-    }
-    for (const auto& [file, at] : placed) {
-        const XShelf& shelf = shelves[at.first];
-        const int page = pageIndex[shelf.page];
-        if (page < 0) continue;
-        const XRect& box = shelf.boxes[at.second];
-        plan.places[file] = {page, box.x + gutter, box.y + gutter};
+    for (size_t p = 0; p < boxes.size(); ++p) {
+        if (boxes[p].size() < 2) continue;
+        int width = 0, height = 0;
+        for (const XRect& box : boxes[p]) {
+            width = std::max(width, box.x + box.width);
+            height = std::max(height, box.y + box.height);
+        }
+        const int index = static_cast<int>(plan.pages.size());
+        plan.pages.push_back({width, height, gapsAround(boxes[p], width, height)});
+        for (size_t b = 0; b < boxes[p].size(); ++b)
+            plan.places[onPage[p][b]->file] = {index, boxes[p][b].x + gutter, boxes[p][b].y + gutter};
     }
     return plan;
 }

@@ -8,7 +8,7 @@ namespace pf {
 
 // Where a screen's images go when they share GL textures (pages), so that
 // quads of different images can go out in one draw call. Images are packed
-// on shelves, tallest first, each with a border of `gutter` texels that
+// tallest first, each where it ends highest, with a border of `gutter` texels that
 // repeats its edge texels: a bilinear sample up to gutter - 0.5 texels past
 // the image's edge reads what a texture clamped to that edge would give.
 struct PagePlan {
