@@ -14,12 +14,14 @@ foreach(dir ${RUMBOLAX_CORE_DIRS})
 endforeach()
 
 # The services that need no third-party library: packaged files from a
-# folder, clocks, the URL policy and the recording fakes.
+# folder, clocks, the URL policy, the texture pages' plan and the recording
+# fakes.
 set(RUMBOLAX_PLAIN_SERVICE_SOURCES
   ${RUMBOLAX_ROOT}/platform/services/Clocks.cpp
   ${RUMBOLAX_ROOT}/platform/services/DirFileSystem.cpp
   ${RUMBOLAX_ROOT}/platform/services/RecordingAudio.cpp
   ${RUMBOLAX_ROOT}/platform/services/RecordingServices.cpp
+  ${RUMBOLAX_ROOT}/platform/services/TexturePages.cpp
   ${RUMBOLAX_ROOT}/platform/services/UrlPolicy.cpp)
 
 # The phone host's native side: its engine entry points and the services the
