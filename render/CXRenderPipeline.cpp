@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Director.h"
@@ -36,8 +37,14 @@ struct XLastLayer {
     XClipBox m_XClip;
     float m_fBottom = 0.0f, m_fTop = 0.0f, m_fBottomV = 0.0f, m_fTopV = 0.0f;
     XQuadRows m_XRows;
+    // The quad itself, and the queued quads its bands are: [begin, end),
+    // the end kQueueing while they are being queued.
+    XRenderVertex m_XStrip[4];
+    XQuadWays m_XWays;
+    size_t m_nQueuedBegin = 0, m_nQueuedEnd = 0;
 };
 XLastLayer g_lastLayer;
+constexpr size_t kQueueing = SIZE_MAX;
 
 bool cutsAnything(const XQuadRows& rows) {
     return !(rows == XQuadRows{});
@@ -51,20 +58,6 @@ XQuadRows bothRows(const XQuadRows& a, const XQuadRows& b) {
     r.m_iOpaqueBelow = std::min(a.m_iOpaqueBelow, b.m_iOpaqueBelow);
     r.m_iOpaqueFrom = std::max(a.m_iOpaqueFrom, b.m_iOpaqueFrom);
     return r;
-}
-
-// The quad's own row cuts, or the copy's before it when those hold for this
-// one too: then its bands have the same clips and go out with the copy's.
-XQuadRows layerRows(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, const XClipBox& clip,
-                    const XQuadRows& own) {
-    if (!cutsAnything(own)) return own;
-    XLastLayer& last = g_lastLayer;
-    const bool copy = last.m_bValid && last.m_iTexture == texture && last.m_XBlend == blend && last.m_XClip == clip &&
-                      last.m_fBottom == strip[0].y && last.m_fTop == strip[2].y && last.m_fBottomV == strip[0].v &&
-                      last.m_fTopV == strip[2].v;
-    const XQuadRows rows = copy && bothRows(last.m_XRows, own) == last.m_XRows ? last.m_XRows : own;
-    last = {true, texture, blend, clip, strip[0].y, strip[2].y, strip[0].v, strip[2].v, rows};
-    return rows;
 }
 
 // Source factor times a zero source adds nothing, and these destination
@@ -220,26 +213,68 @@ void CXRenderPipeline::Submit(const XRenderVertex (&strip)[4], unsigned texture,
         ++ms_XStats.m_nSkipped;
         return;
     }
-    const bool canOverwrite = overwritesWhenOpaque(blend) && opaqueColours(strip);
-    const bool nearest = texels.m_bPixelExact;
-    const std::vector<XRowBand> bands = rowBands(strip, layerRows(strip, texture, blend, ms_XClip, texels.m_XRows));
+    const XQuadWays ways{texels.m_bOpaque, texels.m_bPixelExact, overwritesWhenOpaque(blend) && opaqueColours(strip)};
+    if (!queueBands(strip, texture, blend, ways, layerRows(strip, texture, blend, ways, texels.m_XRows)))
+        ++ms_XStats.m_nSkipped;
+}
+
+// A tall quad's own row cuts, unless it is a copy of the layer quad queued
+// just before it (side by side, the same rows of the same texture): both are
+// then drawn with the cuts that hold for both, the copy before queued again
+// with them, so that their bands have the same clips and go out together. A
+// band cut smaller only draws opaque texels blended, or blank ones, which
+// changes no pixel.
+XQuadRows CXRenderPipeline::layerRows(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend,
+                                      const XQuadWays& ways, const XQuadRows& own) {
+    if (!cutsAnything(own)) return own;
+    XLastLayer& last = g_lastLayer;
+    const bool copy = last.m_bValid && last.m_iTexture == texture && last.m_XBlend == blend && last.m_XClip == ms_XClip &&
+                      last.m_fBottom == strip[0].y && last.m_fTop == strip[2].y && last.m_fBottomV == strip[0].v &&
+                      last.m_fTopV == strip[2].v;
+    XQuadRows rows = own;
+    if (copy) {
+        rows = bothRows(last.m_XRows, own);
+        const bool lastIsTail = last.m_nQueuedEnd == g_queue.m_vQuads.size();
+        if (!(rows == last.m_XRows)) {
+            if (lastIsTail) {
+                g_queue.m_vQuads.resize(last.m_nQueuedBegin);
+                g_queue.m_vVertices.resize(last.m_nQueuedBegin * 4);
+                queueBands(last.m_XStrip, texture, blend, last.m_XWays, rows);
+            } else {
+                rows = own;
+            }
+        }
+    }
+    last = {true, texture, blend, ms_XClip, strip[0].y, strip[2].y, strip[0].v, strip[2].v, rows, {}, ways,
+            g_queue.m_vQuads.size(), kQueueing};
+    std::copy(std::begin(strip), std::end(strip), last.m_XStrip);
+    return rows;
+}
+
+bool CXRenderPipeline::queueBands(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend,
+                                  const XQuadWays& ways, const XQuadRows& rows) {
+    const std::vector<XRowBand> bands = rowBands(strip, rows);
+    const bool layer = g_lastLayer.m_bValid && g_lastLayer.m_nQueuedEnd == kQueueing;
     if (bands.size() <= 1) {
         if (bands.empty() || bands[0].m_eKind == XRowKind::Blank) {
-            ++ms_XStats.m_nSkipped;
-            return;
+            if (layer) g_lastLayer.m_nQueuedEnd = g_queue.m_vQuads.size();
+            return false;
         }
-        const bool opaque = texels.m_bOpaque || bands[0].m_eKind == XRowKind::Opaque;
-        queue(strip, texture, blend, !(opaque && canOverwrite), nearest, ms_XClip);
-        return;
+        const bool opaque = ways.m_bOpaque || bands[0].m_eKind == XRowKind::Opaque;
+        queue(strip, texture, blend, !(opaque && ways.m_bCanOverwrite), ways.m_bNearest, ms_XClip);
+    } else {
+        // The same quad once per band, each under its own scissor.
+        const XClipBox whole = ms_XClip;
+        for (const XRowBand& band : bands) {
+            if (band.m_eKind == XRowKind::Blank) continue;
+            const XClipBox box = narrowToRows(whole, band.m_iFrom, band.m_iTo);
+            if (box.m_iWidth <= 0 || box.m_iHeight <= 0) continue;
+            queue(strip, texture, blend, !(band.m_eKind == XRowKind::Opaque && ways.m_bCanOverwrite), ways.m_bNearest,
+                  box);
+        }
     }
-    // The same quad once per band, each under its own scissor.
-    const XClipBox whole = ms_XClip;
-    for (const XRowBand& band : bands) {
-        if (band.m_eKind == XRowKind::Blank) continue;
-        const XClipBox box = narrowToRows(whole, band.m_iFrom, band.m_iTo);
-        if (box.m_iWidth <= 0 || box.m_iHeight <= 0) continue;
-        queue(strip, texture, blend, !(band.m_eKind == XRowKind::Opaque && canOverwrite), nearest, box);
-    }
+    if (layer) g_lastLayer.m_nQueuedEnd = g_queue.m_vQuads.size();
+    return true;
 }
 
 void CXRenderPipeline::queue(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool blended,

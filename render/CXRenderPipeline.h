@@ -53,6 +53,13 @@ struct XClipBox {
     bool operator==(const XClipBox&) const = default;
 };
 
+// How a queued quad may be drawn, beside its texture and blend pair.
+struct XQuadWays {
+    bool m_bOpaque = false;        // every texel it reads is opaque
+    bool m_bNearest = false;       // pixel-exact
+    bool m_bCanOverwrite = false;  // opaque where its texels are, under its blend pair and colour
+};
+
 // The one way quads reach GL: every draw of the 2D renderer goes through
 // Submit, which owns the program, the blend pair, the bound texture and the
 // scissor.
@@ -109,6 +116,12 @@ private:
     static bool Ready();
     static void queue(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool blended, bool nearest,
                       const XClipBox& clip);
+    // The quad once per band of `rows` under the current clip; false when no band draws anything.
+    static bool queueBands(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, const XQuadWays& ways,
+                           const XQuadRows& rows);
+    // The row cuts a tall quad is drawn with (see CXRenderPipeline.cpp).
+    static XQuadRows layerRows(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend,
+                               const XQuadWays& ways, const XQuadRows& own);
 
     static XRenderStats ms_XStats;
     static XClipBox ms_XClip;

@@ -270,6 +270,12 @@ TEST_F(BatchDraw, ScenesDrawTheSamePixelsAsQuadByQuadInFewerCalls) {
              Sprite(hills, 1031, 0, 640, 720);
          },
          2, false, 0},
+        {"copies of a tall layer with cuts of their own (a left quarter, then a right one shown): the cuts both hold",
+         [&] {
+             Sprite(hills, 1120, 0, 640, 720);
+             Sprite(hills, -480, 0, 640, 720);
+         },
+         2, false, 0},
         {"tiles between pixels, side by side and stacked, hide what is under them",
          [&] {
              Sprite(glass, 0, 100, 1280, 200);
