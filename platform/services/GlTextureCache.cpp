@@ -43,12 +43,16 @@ size_t hashBytes(const std::vector<unsigned char>& bytes) {
     return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-size_t textureBytes(const Texture& texture) {
-    return static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
+size_t texelsOf(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height);
 }
 
 size_t pixelBytesOf(int width, int height) {
-    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    return texelsOf(width, height) * 4;
+}
+
+size_t textureBytes(const Texture& texture) {
+    return pixelBytesOf(texture.width, texture.height);
 }
 
 // Pages are at most this many texels a side, and never more than the
@@ -173,7 +177,7 @@ void GlTextureCache::prefetch(const std::vector<std::string>& files, const std::
         std::map<unsigned, size_t> staying;  // texels with their gutters, by page
         auto stays = [&](const Texture& texture) {
             if (m_pages.count(texture.name))
-                staying[texture.name] += pixelBytesOf(texture.width + 2 * kGutter, texture.height + 2 * kGutter) / 4;
+                staying[texture.name] += texelsOf(texture.width + 2 * kGutter, texture.height + 2 * kGutter);
         };
         for (const auto& [file, texture] : m_textures) stays(*texture);
         for (const auto& [file, kept] : m_kept)
@@ -181,7 +185,7 @@ void GlTextureCache::prefetch(const std::vector<std::string>& files, const std::
         auto worthKeeping = [&](const Texture& texture) {
             auto page = m_pages.find(texture.name);
             return page == m_pages.end() ||
-                   2 * staying[texture.name] >= pixelBytesOf(page->second.width, page->second.height) / 4;
+                   2 * staying[texture.name] >= texelsOf(page->second.width, page->second.height);
         };
         glHandOver();
         for (auto kept = m_kept.begin(); kept != m_kept.end();) {
@@ -300,7 +304,7 @@ Texture* GlTextureCache::uploadToPage(const std::string& file, const Bitmap& bit
         pf::log("GlTextureCache: cannot upload %s into its page (GL error 0x%x)", file.c_str(), error);
         return nullptr;
     }
-    const XPage& page = m_pages[name];
+    XPage& page = m_pages[name];
     auto texture = std::make_unique<Texture>();
     texture->name = name;
     texture->width = bitmap.width;
@@ -312,7 +316,7 @@ Texture* GlTextureCache::uploadToPage(const std::string& file, const Bitmap& bit
     texture->key = file;
     texture->premultiplied = true;
     texture->opacity = TexelOpacity::Scan(bitmap.rgba, bitmap.width, bitmap.height);
-    ++m_pages[name].images;
+    ++page.images;
     return (m_textures[file] = std::move(texture)).get();
 }
 
