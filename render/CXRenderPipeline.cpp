@@ -21,6 +21,9 @@ constexpr unsigned char kOpaqueByte = 255;
 // A quad this far (frame pixels) outside the view or clip still goes to GL:
 // only quads that cannot reach a pixel centre are dropped.
 constexpr float kCullMarginPixels = 1.0f;
+// Frame pixels a band of blank or opaque rows must have in view to be drawn
+// apart: about what blending that many pixels costs against a draw call.
+constexpr float kBandPixelsMin = 16384.0f;
 
 struct XQueue {
     std::vector<XRenderVertex> m_vVertices;
@@ -138,14 +141,25 @@ XRowKind rowKind(const XQuadRows& rows, int row) {
 }
 
 // The quad's frame rows cut where `rows` changes kind, neighbours of one kind
-// joined; one band when nothing is split.
-std::vector<XRowBand> rowBands(const XRenderVertex (&strip)[4], const XQuadRows& rows) {
-    const float ky = static_cast<float>(pf::Director::get().frameHeight()) / CXRenderDevice::m_vScreenSize.y;
-    float bottom = strip[0].y, top = strip[0].y;
+// joined; one band when nothing is split. Opaque rows are a kind of their own
+// only where the quad may overwrite (`canOverwrite`); a blank or opaque band
+// of fewer than kBandPixelsMin frame pixels in view is drawn with the rows
+// beside it, as a draw call of its own would cost more than it saves.
+std::vector<XRowBand> rowBands(const XRenderVertex (&strip)[4], const XQuadRows& rows, bool canOverwrite) {
+    const pf::Director& director = pf::Director::get();
+    const float kx = static_cast<float>(director.frameWidth()) / CXRenderDevice::m_vScreenSize.x;
+    const float ky = static_cast<float>(director.frameHeight()) / CXRenderDevice::m_vScreenSize.y;
+    float bottom = strip[0].y, top = strip[0].y, left = strip[0].x, right = strip[0].x;
     for (const XRenderVertex& v : strip) {
         bottom = std::min(bottom, v.y);
         top = std::max(top, v.y);
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
     }
+    // The quad's width in frame pixels, at most the frame's (NaN as none): the
+    // same for copies of a layer side by side, however much of each is seen.
+    const float wide = std::min((right - left) * kx, static_cast<float>(director.frameWidth()));
+    const float width = wide > 0.0f ? wide : 0.0f;
     // Rows a pixel centre of the quad can fall in, one more each side.
     const float kFar = static_cast<float>(XQuadRows::kNone / 2);
     const int first = static_cast<int>(std::clamp(std::floor(bottom * ky), -kFar, kFar)) - 1;
@@ -154,14 +168,27 @@ std::vector<XRowBand> rowBands(const XRenderVertex (&strip)[4], const XQuadRows&
     for (int cut : {rows.m_iBlankBelow, rows.m_iBlankFrom, rows.m_iOpaqueBelow, rows.m_iOpaqueFrom})
         if (cut > first && cut < end) cuts.push_back(cut);
     std::sort(cuts.begin(), cuts.end());
-    std::vector<XRowBand> bands;
+    std::vector<XRowBand> cut;
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
         if (cuts[i] == cuts[i + 1]) continue;
-        const XRowKind kind = rowKind(rows, cuts[i]);
-        if (!bands.empty() && bands.back().m_eKind == kind)
-            bands.back().m_iTo = cuts[i + 1];
+        XRowKind kind = rowKind(rows, cuts[i]);
+        if (kind == XRowKind::Opaque && !canOverwrite) kind = XRowKind::Mixed;
+        if (!cut.empty() && cut.back().m_eKind == kind)
+            cut.back().m_iTo = cuts[i + 1];
         else
-            bands.push_back({cuts[i], cuts[i + 1], kind});
+            cut.push_back({cuts[i], cuts[i + 1], kind});
+    }
+    if (cut.size() <= 1) return cut;
+    // Blank rows drawn blended change nothing, opaque ones blended give their own texels.
+    std::vector<XRowBand> bands;
+    for (XRowBand band : cut) {
+        const int rowsSeen = std::min(band.m_iTo, director.frameHeight()) - std::max(band.m_iFrom, 0);
+        if (band.m_eKind != XRowKind::Mixed && static_cast<float>(std::max(rowsSeen, 0)) * width < kBandPixelsMin)
+            band.m_eKind = XRowKind::Mixed;
+        if (!bands.empty() && bands.back().m_eKind == band.m_eKind)
+            bands.back().m_iTo = band.m_iTo;
+        else
+            bands.push_back(band);
     }
     return bands;
 }
@@ -253,7 +280,7 @@ XQuadRows CXRenderPipeline::layerRows(const XRenderVertex (&strip)[4], unsigned 
 
 bool CXRenderPipeline::queueBands(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend,
                                   const XQuadWays& ways, const XQuadRows& rows) {
-    const std::vector<XRowBand> bands = rowBands(strip, rows);
+    const std::vector<XRowBand> bands = rowBands(strip, rows, ways.m_bCanOverwrite);
     const bool layer = g_lastLayer.m_bValid && g_lastLayer.m_nQueuedEnd == kQueueing;
     if (bands.size() <= 1) {
         if (bands.empty() || bands[0].m_eKind == XRowKind::Blank) {
@@ -296,7 +323,8 @@ void CXRenderPipeline::Flush() {
     const float kx = static_cast<float>(director.frameWidth()) / CXRenderDevice::m_vScreenSize.x;
     const float ky = static_cast<float>(director.frameHeight()) / CXRenderDevice::m_vScreenSize.y;
     std::vector<XRenderRun> runs =
-        CXRenderRuns::Build(g_queue.m_vVertices, g_queue.m_vQuads, kx, ky, CXRenderGL::VertexSnap());
+        CXRenderRuns::Build(g_queue.m_vVertices, g_queue.m_vQuads, kx, ky, CXRenderGL::VertexSnap(),
+                            director.frameWidth(), director.frameHeight());
     for (const XRenderRun& run : runs) {
         if (!run.m_bBlend) ms_XStats.m_nOpaque += run.m_nQuads;
         if (run.m_bNearest) ms_XStats.m_nNearest += run.m_nQuads;

@@ -28,9 +28,11 @@ struct XQueuedQuad {
 // Then a quad joins the run before it when it may be drawn as that run is
 // (blended, bilinear, tinted are always right), or one of the few runs
 // before that when it shares no pixel with any quad of the runs it passes
-// (a HUD sheet drawn again after another one). `kx`, `ky`: frame pixels a
-// design pixel; `snap`: how far GL may move a vertex (CXRenderGL::VertexSnap).
+// (a HUD sheet drawn again after another one). A quad wholly inside its own
+// clip and a run's may join that run whatever their clips. `kx`, `ky`: frame
+// pixels a design pixel; `snap`: how far GL may move a vertex
+// (CXRenderGL::VertexSnap); the frame's size in pixels.
 std::vector<XRenderRun> Build(std::vector<XRenderVertex>& vertices, std::vector<XQueuedQuad>& quads, float kx, float ky,
-                              float snap);
+                              float snap, int frameWidth, int frameHeight);
 
 }  // namespace CXRenderRuns

@@ -1,5 +1,8 @@
 #include "render/CXSpriteManager.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "render/CXTextureLoader.h"
 
 CXSpriteManager::CXSpriteManager() {
@@ -20,4 +23,10 @@ bool CXSpriteManager::IsHeld(const _MyBitmap* bitmap) const {
     for (const _MyBitmap* kept : m_pMyBitmap)
         if (kept == bitmap) return true;
     return false;
+}
+
+void CXSpriteManager::LoadSheets() {
+    static_assert(std::size(kSheets) <= ID_SPRITE_MANAGER_MAX);
+    for (std::size_t i = 0; i < std::size(kSheets); ++i)
+        if (!m_pMyBitmap[i]) m_pMyBitmap[i] = CXTextureLoader::Load(kSheets[i], -1);
 }

@@ -8,6 +8,11 @@ struct _MyBitmap;
 class CXSpriteManager {
 public:
     static constexpr int ID_SPRITE_MANAGER_MAX = 6;
+    // The sheets it keeps, by slot. Loaded at start with the fonts, they share
+    // a texture with them: the HUD and its text go out in one draw call.
+    static constexpr int ID_SHEET_BUTTONS = 0;
+    static constexpr int ID_SHEET_HUD = 1;
+    static constexpr const char* kSheets[] = {"game_ui_button", "game_ui01"};
 
     CXSpriteManager();
     ~CXSpriteManager();
@@ -15,6 +20,9 @@ public:
     CXSpriteManager& operator=(const CXSpriteManager&) = delete;
 
     bool IsHeld(const _MyBitmap* bitmap) const;
+    // Loads the sheets not loaded yet (a file that fails stays empty, and the
+    // battle tries it again).
+    void LoadSheets();
 
     _MyBitmap* m_pMyBitmap[ID_SPRITE_MANAGER_MAX] = {};
 };

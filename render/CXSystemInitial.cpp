@@ -83,14 +83,17 @@ int currentStage() {
 
 CXSystemInitial::CXSystemInitial() {
     m_pSystemFont = new CXSystemFont();
-    // Decoded together, and sharing a texture: every screen draws the fonts next to its own sheets.
+    // Decoded together, and sharing a texture: every screen draws the fonts
+    // next to its own sheets, and the battle's HUD its text on the kept sheets.
     std::vector<std::string> images;
     for (int i = 0; i < ID_FONT_MAX; ++i) images.push_back(numbered("ui_font%02d", i + 1));
     for (int i = 0; i < ID_LOADING_MAX; ++i) images.push_back(numbered("ui_loading%02d", i + 1));
+    for (const char* sheet : CXSpriteManager::kSheets) images.push_back(sheet);
     CXTextureLoader::Prefetch(images, images);
     for (int i = 0; i < ID_FONT_MAX; ++i) m_pFont[i] = makeFont(i + 1);
     for (int i = 0; i < ID_LOADING_MAX; ++i) m_pLoading[i] = makeLoading(i);
     m_pSpriteManager = new CXSpriteManager();
+    m_pSpriteManager->LoadSheets();
     m_pRenderDownload = new CXRenderDownload();
     m_pGameReward = new CXGameReward();
 }

@@ -30,6 +30,7 @@ TEST(PagePlan, ImagesGetPlacesThatNeverOverlapAndTheGapsCoverTheRestOfEachPage) 
         std::vector<Image> images;
         int side, gutter;
         size_t placed, pages;
+        long texelsMax = 0;  // of all pages; 0: any
     };
     const Case cases[] = {
         {"mixed sizes: the one left alone on a second page stays out",
@@ -46,6 +47,10 @@ TEST(PagePlan, ImagesGetPlacesThatNeverOverlapAndTheGapsCoverTheRestOfEachPage) 
         {"an image alone on its page is left out", {{"a", 30, 30}, {"b", 30, 30}, {"c", 30, 30}, {"d", 30, 30},
                                                     {"e", 30, 30}}, 64, 0, 4, 1},
         {"no gutter", {{"a", 5, 5}, {"b", 7, 3}}, 16, 0, 2, 1},
+        {"a tall image and small ones: a narrow page beside it, not a row the side's width",
+         {{"tall", 20, 120}, {"a", 20, 20}, {"b", 20, 20}, {"c", 20, 20}, {"d", 20, 20}, {"e", 20, 20}, {"f", 20, 20},
+          {"g", 20, 20}, {"h", 20, 20}, {"i", 20, 20}, {"j", 20, 20}},
+         256, 0, 11, 1, 60 * 120},
         {"nothing to place", {}, 64, 2, 0, 0},
         {"a page of no size", {{"a", 5, 5}, {"b", 5, 5}}, 0, 2, 0, 0},
     };
@@ -56,9 +61,14 @@ TEST(PagePlan, ImagesGetPlacesThatNeverOverlapAndTheGapsCoverTheRestOfEachPage) 
         ASSERT_EQ(plan.pages.size(), c.pages);
         // Each page texel is covered once: by one image with its gutter, or by one gap.
         std::vector<std::vector<int>> covered;
+        long texels = 0;
         for (const pf::PagePlan::XPage& page : plan.pages) {
             ASSERT_TRUE(page.width > 0 && page.width <= c.side && page.height > 0 && page.height <= c.side);
             covered.emplace_back(static_cast<size_t>(page.width) * page.height, 0);
+            texels += static_cast<long>(page.width) * page.height;
+        }
+        if (c.texelsMax > 0) {
+            EXPECT_LE(texels, c.texelsMax);
         }
         auto cover = [&](int page, int x, int y, int w, int h) {
             const pf::PagePlan::XPage& p = plan.pages[static_cast<size_t>(page)];

@@ -192,14 +192,25 @@ TEST_F(BatchDraw, ScenesDrawTheSamePixelsAsQuadByQuadInFewerCalls) {
              for (int i = 0; i < 6; ++i) Sprite(i % 2 ? glass : opaque, 10.0f + 10.0f * i, 40, 24, 24);
          },
          6, false, 0},
-        {"a blend mode or a clip starts a run",
+        {"a blend mode or a clip that cuts the quad starts a run",
          [&] {
              Sprite(glass, 10, 40, 24, 24);
              Sprite(glass, 40, 40, 24, 24, 1);
-             CXRenderDevice::OnBeginClip(PVRTVec4(0, 0, 300, 300));
+             CXRenderDevice::OnBeginClip(PVRTVec4(0, 0, 80, 300));
              Sprite(glass, 70, 40, 24, 24, 1);
          },
          3, false, 0},
+        {"quads wholly inside their clips join a run under another clip, or none",
+         [&] {
+             Sprite(glass, 10, 40, 24, 24);
+             CXRenderDevice::OnBeginClip(PVRTVec4(0, 0, 300, 300));
+             Sprite(glass, 40, 40, 24, 24);
+             CXRenderDevice::OnBeginClip(PVRTVec4(30, 30, 100, 100));
+             Sprite(glass, 70, 40, 24, 24);
+             CXRenderDevice::OnEndClip();
+             Sprite(glass, 100, 40, 24, 24);
+         },
+         1, false, 0},
         {"off the frame, outside the clip and a clear fade step are left out",
          [&] {
              Sprite(glass, -200, 40, 24, 24);
@@ -211,6 +222,10 @@ TEST_F(BatchDraw, ScenesDrawTheSamePixelsAsQuadByQuadInFewerCalls) {
          1, true, 0},
         {"a tall band: blank rows left out, opaque rows unblended",
          [&] { Sprite(band, 100, 0, 640, 720); }, 2, false, 0},
+        {"a tall band at half alpha: its opaque rows blend like the others, in the same band",
+         [&] { Sprite(band, 100, 0, 640, 720, 1); }, 1, false, 0},
+        {"a narrow tall band: too few blank and opaque pixels to pay for cuts, one quad",
+         [&] { Sprite(band, 100, 0, 160, 720); }, 1, false, 0},
         {"what an opaque quad covers later is not drawn before it",
          [&] {
              Sprite(glass, 300, 300, 40, 40);

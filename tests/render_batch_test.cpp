@@ -9,11 +9,16 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "desktop/CXDeveloperStart.h"
+#include "render/CXRenderFont.h"
 #include "render/CXRenderPipeline.h"
+#include "render/CXSpriteData.h"
+#include "render/CXSpriteManager.h"
+#include "render/CXSystemInitial.h"
 #include "ui_shop_fixtures.h"
 
 namespace {
@@ -160,6 +165,30 @@ TEST(RenderBatch, EveryScenePixelIdenticalWithFewDrawCallsInBattle) {
                 << on.m_XStats.m_nDrawCalls << " draw calls for " << on.m_XStats.m_nQuads << " quads";
         }
     }
+}
+
+// The HUD's kept sheets are loaded at start with the fonts, onto their page:
+// the HUD and its text go out in one draw call.
+TEST(RenderBatch, TheKeptHudSheetsShareTheFontsTextureFromTheStart) {
+    unsigned fonts = 0;
+    std::vector<unsigned> sheets;
+    shoptest::ShopRun run{shoptest::XSave()};
+    EXPECT_TRUE(run.Run({{[&] {
+                              const CXSystemInitial* initial = doors::SystemInitial();
+                              if (!initial || !initial->m_pSpriteManager) return false;
+                              const _MyBitmap* font = initial->m_pFont[0]->m_pBitmap;
+                              fonts = font && font->m_pTexture ? font->m_pTexture->name : 0;
+                              for (std::size_t i = 0; i < std::size(CXSpriteManager::kSheets); ++i) {
+                                  const _MyBitmap* sheet = initial->m_pSpriteManager->m_pMyBitmap[i];
+                                  sheets.push_back(sheet && sheet->m_pTexture ? sheet->m_pTexture->name : 0);
+                              }
+                              return true;
+                          },
+                          [] {}}},
+                        kSettleTicks));
+    EXPECT_NE(fonts, 0u);
+    ASSERT_EQ(sheets.size(), std::size(CXSpriteManager::kSheets));
+    for (unsigned sheet : sheets) EXPECT_EQ(sheet, fonts);
 }
 
 }  // namespace

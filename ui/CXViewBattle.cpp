@@ -31,6 +31,10 @@ struct SpriteFile {
     int kept = -1;
 };
 
+// The shared sprite manager's sheets.
+constexpr int kButtons = CXSpriteManager::ID_SHEET_BUTTONS, kHud = CXSpriteManager::ID_SHEET_HUD;
+constexpr const auto& kSheets = CXSpriteManager::kSheets;
+
 // Effects, shots and interface sheets, in loading order, after the hero, the
 // pet and the zone's pictures.
 constexpr SpriteFile kBattleSprites[] = {
@@ -39,8 +43,8 @@ constexpr SpriteFile kBattleSprites[] = {
     {"fx_attack03", 188},     {"fx_base01", 184},       {"fx_base02", 185},     {"fx_boom01", 189},
     {"fx_boom02", 190},       {"fx_boom03", 191},       {"fx_boom04", 192},     {"fx_gold01", 193},
     {"shoot_player01", 195},  {"shoot_player02", 196},  {"shoot_player03", 197}, {"ui_game01", 208},
-    {"ui_game02", 209},       {"ui_game03", 210},       {"fx_arrowgo", 194},    {"game_ui_button", 205, 0},
-    {"game_ui01", 206, 1},    {"ui_combo", 207},        {"ui_button_pause", 211}, {"ui_game_result", 215},
+    {"ui_game02", 209},       {"ui_game03", 210},       {"fx_arrowgo", 194},    {kSheets[kButtons], 205, kButtons},
+    {kSheets[kHud], 206, kHud}, {"ui_combo", 207},        {"ui_button_pause", 211}, {"ui_game_result", 215},
     {"ui_popup01", 216},      {"ui_item_font", 217},
 };
 

@@ -9,13 +9,16 @@ namespace {
 
 using XRect = PagePlan::XRect;
 
+// Page widths tried: eighths of the side, down to the widest image.
+constexpr int kWidthSteps = 8;
+
 // The top edge of what a page holds, as runs of columns at one height (rows
 // from the top). A box goes where its bottom ends highest: the sheets of a
 // screen differ much in size, and a box may reach over lower neighbours
 // where shelves of the tallest one's height would leave rows unused.
 class XSkyline {
 public:
-    explicit XSkyline(int side) : m_side(side), m_runs{{0, 0, side}} {}
+    XSkyline(int width, int height) : m_width(width), m_height(height), m_runs{{0, 0, width}} {}
 
     // The top-left corner for a w x h box, or false when none is left.
     bool find(int w, int h, int& bestX, int& bestY) const {
@@ -23,10 +26,10 @@ public:
         int bestBottom = 0;
         for (size_t i = 0; i < m_runs.size(); ++i) {
             const int x = m_runs[i].x;
-            if (x + w > m_side) break;
+            if (x + w > m_width) break;
             int y = 0;
             for (size_t j = i; j < m_runs.size() && m_runs[j].x < x + w; ++j) y = std::max(y, m_runs[j].y);
-            if (y + h > m_side) continue;
+            if (y + h > m_height) continue;
             if (!found || y + h < bestBottom) {
                 found = true;
                 bestBottom = y + h;
@@ -61,7 +64,7 @@ private:
     struct XRun {
         int x, y, width;
     };
-    int m_side;
+    int m_width, m_height;
     std::vector<XRun> m_runs;
 };
 
@@ -94,6 +97,49 @@ std::vector<XRect> gapsAround(const std::vector<XRect>& boxes, int width, int he
 
 }  // namespace
 
+namespace {
+
+// Images (with their gutters) packed onto pages `width` texels wide and at
+// most `side` tall, in the order given.
+struct XPacking {
+    std::vector<std::vector<XRect>> boxes;                     // per page
+    std::vector<std::vector<const PagePlan::XImage*>> onPage;  // the same order
+    size_t textures = 0;  // pages, images alone on one among them
+    long long area = 0;   // their texels
+};
+
+XPacking pack(const std::vector<const PagePlan::XImage*>& images, int width, int side, int gutter) {
+    XPacking packing;
+    std::vector<XSkyline> skylines;
+    for (const PagePlan::XImage* image : images) {
+        const int w = image->width + 2 * gutter, h = image->height + 2 * gutter;
+        size_t page = 0;
+        int x = 0, y = 0;
+        while (page < skylines.size() && !skylines[page].find(w, h, x, y)) ++page;
+        if (page == skylines.size()) {
+            skylines.emplace_back(width, side);
+            packing.boxes.emplace_back();
+            packing.onPage.emplace_back();
+            skylines.back().find(w, h, x, y);
+        }
+        skylines[page].place(x, w, y + h);
+        packing.boxes[page].push_back({x, y, w, h});
+        packing.onPage[page].push_back(image);
+    }
+    packing.textures = packing.boxes.size();
+    for (const std::vector<XRect>& page : packing.boxes) {
+        int right = 0, bottom = 0;
+        for (const XRect& box : page) {
+            right = std::max(right, box.x + box.width);
+            bottom = std::max(bottom, box.y + box.height);
+        }
+        packing.area += static_cast<long long>(right) * bottom;
+    }
+    return packing;
+}
+
+}  // namespace
+
 PagePlan PagePlan::Make(const std::vector<XImage>& images, int side, int gutter) {
     PagePlan plan;
     if (side <= 0 || gutter < 0) return plan;
@@ -104,44 +150,42 @@ PagePlan PagePlan::Make(const std::vector<XImage>& images, int side, int gutter)
         if (images[a].height != images[b].height) return images[a].height > images[b].height;
         return images[a].width > images[b].width;
     });
-
-    std::vector<XSkyline> skylines;
-    std::vector<std::vector<XRect>> boxes;                     // per page, images with their gutters
-    std::vector<std::vector<const XImage*>> onPage;            // the same order
+    std::vector<const XImage*> placed;
+    int widest = 0;
     for (size_t i : order) {
         const XImage& image = images[i];
         const int w = image.width + 2 * gutter, h = image.height + 2 * gutter;
         if (image.width <= 0 || image.height <= 0 || w > side / 2 || h > side / 2) continue;
-        if (std::any_of(onPage.begin(), onPage.end(), [&](const auto& page) {
-                return std::any_of(page.begin(), page.end(), [&](const XImage* on) { return on->file == image.file; });
-            }))
+        if (std::any_of(placed.begin(), placed.end(), [&](const XImage* on) { return on->file == image.file; }))
             continue;
-        size_t page = 0;
-        int x = 0, y = 0;
-        while (page < skylines.size() && !skylines[page].find(w, h, x, y)) ++page;
-        if (page == skylines.size()) {
-            skylines.emplace_back(side);
-            boxes.emplace_back();
-            onPage.emplace_back();
-            skylines.back().find(w, h, x, y);
-        }
-        skylines[page].place(x, w, y + h);
-        boxes[page].push_back({x, y, w, h});
-        onPage[page].push_back(&image);
+        placed.push_back(&image);
+        widest = std::max(widest, w);
+    }
+
+    // The fewest textures (draw calls), then the fewest texels (memory) win;
+    // of equals the widest, tried first.
+    XPacking best;
+    for (int steps = kWidthSteps; steps >= 1; --steps) {
+        const int width = side / kWidthSteps * steps;
+        if (width < widest) break;
+        XPacking packing = pack(placed, width, side, gutter);
+        if (steps == kWidthSteps || packing.textures < best.textures ||
+            (packing.textures == best.textures && packing.area < best.area))
+            best = std::move(packing);
     }
 
     // A page of one image draws nothing together: that image stays on its own.
-    for (size_t p = 0; p < boxes.size(); ++p) {
-        if (boxes[p].size() < 2) continue;
+    for (size_t p = 0; p < best.boxes.size(); ++p) {
+        if (best.boxes[p].size() < 2) continue;
         int width = 0, height = 0;
-        for (const XRect& box : boxes[p]) {
+        for (const XRect& box : best.boxes[p]) {
             width = std::max(width, box.x + box.width);
             height = std::max(height, box.y + box.height);
         }
         const int index = static_cast<int>(plan.pages.size());
-        plan.pages.push_back({width, height, gapsAround(boxes[p], width, height)});
-        for (size_t b = 0; b < boxes[p].size(); ++b)
-            plan.places[onPage[p][b]->file] = {index, boxes[p][b].x + gutter, boxes[p][b].y + gutter};
+        plan.pages.push_back({width, height, gapsAround(best.boxes[p], width, height)});
+        for (size_t b = 0; b < best.boxes[p].size(); ++b)
+            plan.places[best.onPage[p][b]->file] = {index, best.boxes[p][b].x + gutter, best.boxes[p][b].y + gutter};
     }
     return plan;
 }

@@ -11,6 +11,8 @@ namespace pf {
 // tallest first, each where it ends highest, with a border of `gutter` texels that
 // repeats its edge texels: a bilinear sample up to gutter - 0.5 texels past
 // the image's edge reads what a texture clamped to that edge would give.
+// Pages of a few widths up to the side are tried; the fewest textures, then
+// the fewest texels, win.
 struct PagePlan {
     struct XImage {
         std::string file;
