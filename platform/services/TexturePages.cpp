@@ -95,10 +95,6 @@ std::vector<XRect> gapsAround(const std::vector<XRect>& boxes, int width, int he
     return gaps;
 }
 
-}  // namespace
-
-namespace {
-
 // Images (with their gutters) packed onto pages `width` texels wide and at
 // most `side` tall, in the order given.
 struct XPacking {
