@@ -5,8 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,11 +20,13 @@ namespace {
 
 constexpr int kServerWaitMs = 5000;  // bound on every wait of the test server
 
-// A one-thread HTTP server on 127.0.0.1 answering each connection with the
-// next canned reply; an empty reply accepts and never answers.
+// A one-thread HTTP server on 127.0.0.1 taking one connection per canned
+// reply and answering each with the reply for its request target (path and
+// query): concurrent transfers may connect in any order. An empty reply
+// accepts and never answers; an unknown target gets a 500.
 class LoopbackServer {
 public:
-    explicit LoopbackServer(std::vector<std::string> replies) : m_replies(std::move(replies)) {
+    explicit LoopbackServer(std::map<std::string, std::string> replies) : m_replies(std::move(replies)) {
         m_socket = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -51,7 +55,7 @@ private:
         return false;
     }
     void serve() {
-        for (const std::string& reply : m_replies) {
+        for (size_t served = 0; served < m_replies.size(); ++served) {
             if (!waitReadable(m_socket)) return;
             int client = accept(m_socket, nullptr, nullptr);
             if (client < 0) return;
@@ -62,7 +66,9 @@ private:
                 if (got <= 0) break;
                 request.append(buffer, static_cast<size_t>(got));
             }
-            requestLines.push_back(request.substr(0, request.find("\r\n")));
+            std::string line = request.substr(0, request.find("\r\n"));
+            requestLines.push_back(line);
+            const std::string& reply = replyFor(line);
             if (reply.empty()) {
                 waitReadable(client);  // hold the connection until the client gives up
             } else {
@@ -76,7 +82,15 @@ private:
         }
     }
 
-    std::vector<std::string> m_replies;
+    // "GET <target> HTTP/1.1" -> the reply for <target>
+    const std::string& replyFor(const std::string& line) const {
+        static const std::string unknown = "HTTP/1.1 500 X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        size_t from = line.find(' ') + 1;
+        auto found = m_replies.find(line.substr(from, line.rfind(' ') - from));
+        return found == m_replies.end() ? unknown : found->second;
+    }
+
+    std::map<std::string, std::string> m_replies;
     int m_socket = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
@@ -105,7 +119,8 @@ std::vector<HttpAnswer> collect(pf::CurlHttp& http, std::vector<HttpAnswer>& ans
 
 TEST(CurlHttpTest, GetsAnswersFromALoopbackServerOnPoll) {
     std::string big(pf::CurlHttp::kMaxBodyBytes + 1, 'x');
-    LoopbackServer server({reply(200, "{\"ok\":1}"), reply(404, "gone"), reply(200, big)});
+    LoopbackServer server(
+        {{"/torvel/x.php?UserID=1", reply(200, "{\"ok\":1}")}, {"/missing", reply(404, "gone")}, {"/big", reply(200, big)}});
     pf::CurlHttp http;
     std::vector<HttpAnswer> answers;
     auto keep = [&](const std::string& tag, const pf::HttpResponse& r) { answers.push_back({tag, r}); };
@@ -114,16 +129,19 @@ TEST(CurlHttpTest, GetsAnswersFromALoopbackServerOnPoll) {
     http.get(server.url("/big"), "third", keep);
     collect(http, answers, 3);
     ASSERT_EQ(answers.size(), 3u);
-    EXPECT_EQ(answers[0].tag, "first");
-    EXPECT_TRUE(answers[0].response.success);
-    EXPECT_EQ(answers[0].response.status, 200);
-    EXPECT_EQ(answers[0].response.body, "{\"ok\":1}");
-    EXPECT_FALSE(answers[1].response.success);
-    EXPECT_EQ(answers[1].response.status, 404);
-    EXPECT_FALSE(answers[2].response.success);  // over the body cap
-    EXPECT_TRUE(answers[2].response.body.empty());
-    ASSERT_FALSE(server.requestLines.empty());
-    EXPECT_EQ(server.requestLines[0], "GET /torvel/x.php?UserID=1 HTTP/1.1");
+    // the three transfers run side by side: answers come in the order they end
+    std::map<std::string, pf::HttpResponse> byTag;
+    for (const HttpAnswer& a : answers) byTag[a.tag] = a.response;
+    ASSERT_EQ(byTag.size(), 3u);
+    EXPECT_TRUE(byTag["first"].success);
+    EXPECT_EQ(byTag["first"].status, 200);
+    EXPECT_EQ(byTag["first"].body, "{\"ok\":1}");
+    EXPECT_FALSE(byTag["second"].success);
+    EXPECT_EQ(byTag["second"].status, 404);
+    EXPECT_FALSE(byTag["third"].success);  // over the body cap
+    EXPECT_TRUE(byTag["third"].body.empty());
+    EXPECT_NE(std::find(server.requestLines.begin(), server.requestLines.end(), "GET /torvel/x.php?UserID=1 HTTP/1.1"),
+              server.requestLines.end());
 }
 
 TEST(CurlHttpTest, OtherSchemesAreRefusedAndStillAnsweredOnPoll) {
@@ -144,7 +162,7 @@ TEST(CurlHttpTest, OtherSchemesAreRefusedAndStillAnsweredOnPoll) {
 
 TEST(CurlHttpTest, ASilentServerTimesOutAndATenMegabyteBodyFails) {
     pftest::LogCapture log;
-    LoopbackServer server({"", reply(200, std::string(10u << 20, 'x'))});
+    LoopbackServer server({{"/silent", ""}, {"/huge", reply(200, std::string(10u << 20, 'x'))}});
     pf::CurlHttp http(pf::CurlHttp::Options{"", 1});
     std::vector<HttpAnswer> answers;
     auto keep = [&](const std::string& tag, const pf::HttpResponse& r) { answers.push_back({tag, r}); };
@@ -178,7 +196,7 @@ TEST(CurlHttpTest, PlainHttpToAnotherMachineIsRefusedWithoutConnecting) {
 }
 
 TEST(CurlHttpTest, DestroyingWithARequestInFlightDropsIt) {
-    LoopbackServer server({""});  // accepts and never answers
+    LoopbackServer server({{"/slow", std::string()}});  // accepts and never answers
     bool called = false;
     {
         pf::CurlHttp http;
