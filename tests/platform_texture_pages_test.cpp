@@ -91,6 +91,68 @@ TEST(PagePlan, ImagesGetPlacesThatNeverOverlapAndTheGapsCoverTheRestOfEachPage) 
     }
 }
 
+// The room pages made earlier leave: new images go where nothing is, the
+// room between boxes seen whole, not cut at their edges.
+TEST(PagePlan, NewImagesFitTheRoomPagesMadeEarlierLeave) {
+    using Image = pf::PagePlan::XImage;
+    using Made = pf::PagePlan::XMade;
+    struct Case {
+        const char* what;
+        std::vector<Image> images;
+        std::vector<Made> made;
+        int gutter;
+        std::vector<std::string> placed;  // sorted
+    };
+    // A 64 x 64 page full but for the left half of its top row of 32 x 32 boxes.
+    const Made topLeftFree{64, 64, {{32, 0, 32, 32}, {0, 32, 64, 32}}};
+    // A 32 x 32 page free in its top half, with a box below whose edge is at
+    // x = 16: the room above runs across that edge.
+    const Made topFree{32, 32, {{0, 16, 32, 12}, {16, 28, 16, 4}}};
+    const Case cases[] = {
+        {"the place of a freed image takes one of its size, not one larger",
+         {{"same", 28, 28}, {"larger", 30, 30}}, {topLeftFree}, 2, {"same"}},
+        {"one as wide as the page fits across the edges of the boxes below", {{"wide", 28, 12}}, {topFree}, 2,
+         {"wide"}},
+        {"tallest first: the tall one is placed, the small ones in what is left",
+         {{"a", 10, 10}, {"tall", 12, 28}, {"b", 10, 10}, {"c", 10, 10}, {"d", 10, 10}}, {topLeftFree}, 0,
+         {"a", "b", "c", "d", "tall"}},
+        {"the next page when the first is full; a name once; empty images out",
+         {{"x", 20, 20}, {"x", 20, 20}, {"y", 20, 20}, {"empty", 0, 4}},
+         {Made{32, 32, {{0, 0, 32, 32}}}, Made{64, 64, {}}}, 0, {"x", "y"}},
+        {"no page made earlier", {{"a", 4, 4}}, {}, 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::map<std::string, pf::PagePlan::XPlace> places = pf::PagePlan::Fit(c.images, c.made, c.gutter);
+        std::vector<std::string> placed;
+        for (const auto& entry : places) placed.push_back(entry.first);
+        EXPECT_EQ(placed, c.placed);
+        // Every placed box, gutter included, on its page and over no other box.
+        std::vector<std::vector<int>> covered;
+        for (const Made& page : c.made) {
+            covered.emplace_back(static_cast<size_t>(page.width) * page.height, 0);
+            for (const pf::PagePlan::XRect& box : page.taken)
+                for (int y = box.y; y < box.y + box.height; ++y)
+                    for (int x = box.x; x < box.x + box.width; ++x) ++covered.back()[static_cast<size_t>(y) * page.width + x];
+        }
+        for (const auto& entry : places) {
+            const std::string& file = entry.first;
+            const pf::PagePlan::XPlace& place = entry.second;
+            const auto image = std::find_if(c.images.begin(), c.images.end(), [&](const Image& i) { return i.file == file; });
+            ASSERT_NE(image, c.images.end());
+            ASSERT_TRUE(place.page >= 0 && static_cast<size_t>(place.page) < c.made.size());
+            const Made& page = c.made[static_cast<size_t>(place.page)];
+            const int x0 = place.left - c.gutter, y0 = place.top - c.gutter;
+            const int x1 = place.left + image->width + c.gutter, y1 = place.top + image->height + c.gutter;
+            ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= page.width && y1 <= page.height) << file;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) ++covered[static_cast<size_t>(place.page)][static_cast<size_t>(y) * page.width + x];
+        }
+        for (const std::vector<int>& page : covered)
+            EXPECT_TRUE(std::all_of(page.begin(), page.end(), [](int n) { return n <= 1; }));
+    }
+}
+
 using pngtest::plain;
 using pngtest::savePng;
 
@@ -162,21 +224,33 @@ TEST(TexturePages, PrefetchedImagesShareAPageThatTheNextScreenTakesBackWhenItWan
     for (const auto& [file, texture] : loaded)
         if (file != small[0]) cache.removeTexture(texture);
     cache.removeTexture(replaced);
+    // An image new to that screen goes in the room the first one left on the page.
     const std::vector<std::string> paged(small.begin() + 1, small.end());
     std::vector<std::string> next = paged;
     next.push_back("late.png");
+    next.push_back("fresh.png");
+    savePng(dir.file("fresh.png"), plain(5, 3, 140));  // as large as the image that left
+    own["fresh.png"] = pftest::readTexture(*pf::GlTextureCache(files, 1).addImage("fresh.png"));
     cache.prefetch(next);
     EXPECT_TRUE(glIsTexture(page));
     for (const std::string& file : paged) {
         EXPECT_EQ(cache.addImage(file), loaded[file]) << file;
         EXPECT_EQ(pftest::readTexture(*loaded[file]), own[file]) << file;
     }
+    pf::Texture* fresh = cache.addImage("fresh.png");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->name, page);
+    EXPECT_EQ(pftest::readTexture(*fresh), own["fresh.png"]);
+    for (const std::string& file : paged) EXPECT_EQ(pftest::readTexture(*loaded[file]), own[file]) << file;
+    EXPECT_EQ(cache.pageCount(), 1u);
     cache.dropKeptImages();
     EXPECT_EQ(cache.takenBackImages(), paged.size());
+    EXPECT_EQ(cache.pixelBytes(), pageBytes);  // no texture of its own for it
 
     // One that wants a small part of the page lets it go, and decodes that part again.
     cache.keepRemovedImages();
     for (const std::string& file : paged) cache.removeTexture(loaded[file]);
+    cache.removeTexture(fresh);
     const size_t decoded = cache.decodedImages();
     cache.prefetch({small[3]});
     EXPECT_FALSE(glIsTexture(page));

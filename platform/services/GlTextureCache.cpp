@@ -222,6 +222,7 @@ void GlTextureCache::planPages(const std::vector<std::string>& files, const std:
     m_planned.clear();
     m_planPages.clear();
     m_planNames.clear();
+    m_nPlanMade = 0;
     if (!m_bPages) return;
     GLint most = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
@@ -239,6 +240,21 @@ void GlTextureCache::planPages(const std::vector<std::string>& files, const std:
         if (m_files.readFileStart(file, kPngHeaderBytes, head) && pngSize(head, width, height))
             images[lastingSet.count(file) ? 1 : 0].push_back({file, width, height});
     }
+    // The screen's images go first where the last screen's were, on the pages
+    // it takes back: its quads then go out with theirs, and what fits there
+    // needs no page of its own.
+    std::vector<unsigned> madeNames;
+    const std::vector<PagePlan::XMade> made = roomOnKeptPages(madeNames);
+    const std::map<std::string, PagePlan::XPlace> fitted = PagePlan::Fit(images[0], made, kGutter);
+    for (const PagePlan::XMade& page : made) m_planPages.push_back({page.width, page.height, {}});
+    m_nPlanMade = made.size();
+    for (const PagePlan::XImage& image : images[0]) {
+        auto place = fitted.find(image.file);
+        if (place != fitted.end())
+            m_planned[image.file] = {place->second.page, place->second.left, place->second.top, image.width,
+                                     image.height};
+    }
+    std::erase_if(images[0], [&](const PagePlan::XImage& image) { return fitted.count(image.file) != 0; });
     for (const std::vector<PagePlan::XImage>& group : images) {
         PagePlan plan = PagePlan::Make(group, side, kGutter);
         const int first = static_cast<int>(m_planPages.size());
@@ -251,6 +267,26 @@ void GlTextureCache::planPages(const std::vector<std::string>& files, const std:
         m_planPages.insert(m_planPages.end(), plan.pages.begin(), plan.pages.end());
     }
     m_planNames.assign(m_planPages.size(), 0);
+    std::copy(madeNames.begin(), madeNames.end(), m_planNames.begin());
+}
+
+std::vector<PagePlan::XMade> GlTextureCache::roomOnKeptPages(std::vector<unsigned>& names) const {
+    std::map<unsigned, std::vector<PagePlan::XRect>> taken;  // by GL name
+    for (const auto& [file, kept] : m_kept) {
+        const Texture& t = *kept.texture;
+        if (m_pages.count(t.name))
+            taken[t.name].push_back({t.left - kGutter, t.top - kGutter, t.width + 2 * kGutter, t.height + 2 * kGutter});
+    }
+    // A page of images in use (those that outlast screens) keeps to them.
+    for (const auto& [file, texture] : m_textures) taken.erase(texture->name);
+    std::vector<PagePlan::XMade> made;
+    names.clear();
+    for (auto& [name, boxes] : taken) {
+        const XPage& page = m_pages.at(name);
+        made.push_back({page.width, page.height, std::move(boxes)});
+        names.push_back(name);
+    }
+    return made;
 }
 
 unsigned GlTextureCache::makePage(const PagePlan::XPage& page) {
@@ -291,6 +327,9 @@ Texture* GlTextureCache::uploadToPage(const std::string& file, const Bitmap& bit
     glHandOver();  // queued quads may sample the page
     dropStaleErrors();
     unsigned& name = m_planNames[static_cast<size_t>(at.page)];
+    // A page taken back that went since (with its last image) is not made
+    // again, as large as it was, for the few images placed in its room.
+    if (!name && static_cast<size_t>(at.page) < m_nPlanMade) return nullptr;
     if (!name) name = makePage(m_planPages[static_cast<size_t>(at.page)]);
     if (!name) {
         for (auto other = m_planned.begin(); other != m_planned.end();)

@@ -18,9 +18,11 @@ namespace pf {
 // need not be powers of two) from packaged images. Prefetched images are
 // read and decoded on worker threads; uploads happen on the calling (frame)
 // thread in the order of the addImage calls. The images of a prefetch share
-// pages (see PagePlan), planned from their files' headers; the others, and
-// those whose pixels come from the caller, get textures of their own. The GL
-// context must be current whenever the cache is used or destroyed.
+// pages (see PagePlan), planned from their files' headers, those new to a
+// screen first in the room the last screen left on the pages it takes
+// back; the others, and those whose pixels come from the caller, get
+// textures of their own. The GL context must be current whenever the cache
+// is used or destroyed.
 class GlTextureCache : public TextureCache {
 public:
     // An image file's bytes to straight-alpha RGBA; false (with a log line
@@ -111,6 +113,9 @@ private:
 
     GlTextureCache(FileSystem& files, ImageDecoder decoder, unsigned decodeThreads, bool workers);
     void planPages(const std::vector<std::string>& files, const std::vector<std::string>& lasting);
+    // The pages that hold only images set aside for the next screen, with
+    // the boxes those take, and (in `names`) their GL names.
+    std::vector<PagePlan::XMade> roomOnKeptPages(std::vector<unsigned>& names) const;
     unsigned makePage(const PagePlan::XPage& page);
     // The image in its planned place; nullptr when it has none (or lost it).
     Texture* uploadToPage(const std::string& file, const Bitmap& bitmap);
@@ -136,6 +141,7 @@ private:
     std::map<std::string, XPlanned> m_planned;    // files of the last prefetch not yet uploaded
     std::vector<PagePlan::XPage> m_planPages;     // that plan's pages
     std::vector<unsigned> m_planNames;            // their GL names once made, 0 before
+    size_t m_nPlanMade = 0;                       // the first of them: pages taken back, made before
     std::atomic<size_t> m_nDecoded{0};
     std::atomic<size_t> m_nDecodedBytes{0};
     size_t m_nTakenBack = 0;

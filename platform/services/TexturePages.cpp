@@ -95,6 +95,86 @@ std::vector<XRect> gapsAround(const std::vector<XRect>& boxes, int width, int he
     return gaps;
 }
 
+// The free texels of a page as maximal rectangles, which overlap: every
+// free box lies inside one of them. Past kRoomRectsMax rectangles the
+// smallest are dropped, which only hides room.
+class XRoom {
+public:
+    static constexpr size_t kRoomRectsMax = 1024;
+
+    XRoom(int width, int height) : m_free{{0, 0, width, height}} {}
+
+    void take(const XRect& box) {
+        std::vector<XRect> cut;
+        for (const XRect& r : m_free) {
+            if (!overlap(r, box)) {
+                cut.push_back(r);
+                continue;
+            }
+            // What is left of r beside the box, on each of its four sides.
+            const int right = r.x + r.width, bottom = r.y + r.height;
+            const int boxRight = box.x + box.width, boxBottom = box.y + box.height;
+            if (box.x > r.x) cut.push_back({r.x, r.y, box.x - r.x, r.height});
+            if (boxRight < right) cut.push_back({boxRight, r.y, right - boxRight, r.height});
+            if (box.y > r.y) cut.push_back({r.x, r.y, r.width, box.y - r.y});
+            if (boxBottom < bottom) cut.push_back({r.x, boxBottom, r.width, bottom - boxBottom});
+        }
+        // A rectangle inside another adds no room (of two equal ones the first stays).
+        m_free.clear();
+        for (size_t i = 0; i < cut.size(); ++i) {
+            bool inside = false;
+            for (size_t j = 0; j < cut.size() && !inside; ++j)
+                inside = j != i && contains(cut[j], cut[i]) && (j < i || !contains(cut[i], cut[j]));
+            if (!inside) m_free.push_back(cut[i]);
+        }
+        if (m_free.size() > kRoomRectsMax) {
+            std::sort(m_free.begin(), m_free.end(), [](const XRect& a, const XRect& b) { return area(a) > area(b); });
+            m_free.resize(kRoomRectsMax);
+        }
+    }
+
+    // The top-left corner of the free rectangle a w x h box leaves the
+    // least of on its shorter side (then its longer side); false when none.
+    bool find(int w, int h, int& x, int& y, long long& score) const {
+        bool found = false;
+        for (const XRect& r : m_free) {
+            if (r.width < w || r.height < h) continue;
+            const int shortSide = std::min(r.width - w, r.height - h), longSide = std::max(r.width - w, r.height - h);
+            const long long s = (static_cast<long long>(shortSide) << 32) + longSide;
+            if (!found || s < score) {
+                found = true;
+                score = s;
+                x = r.x;
+                y = r.y;
+            }
+        }
+        return found;
+    }
+
+private:
+    static bool overlap(const XRect& a, const XRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+    static bool contains(const XRect& outer, const XRect& inner) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+               inner.y + inner.height <= outer.y + outer.height;
+    }
+    static long long area(const XRect& r) { return static_cast<long long>(r.width) * r.height; }
+
+    std::vector<XRect> m_free;
+};
+
+// Tallest first, then widest; equal sizes keep the caller's order.
+std::vector<size_t> tallestFirst(const std::vector<PagePlan::XImage>& images) {
+    std::vector<size_t> order(images.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (images[a].height != images[b].height) return images[a].height > images[b].height;
+        return images[a].width > images[b].width;
+    });
+    return order;
+}
+
 // Images (with their gutters) packed onto pages `width` texels wide and at
 // most `side` tall, in the order given.
 struct XPacking {
@@ -139,16 +219,9 @@ XPacking pack(const std::vector<const PagePlan::XImage*>& images, int width, int
 PagePlan PagePlan::Make(const std::vector<XImage>& images, int side, int gutter) {
     PagePlan plan;
     if (side <= 0 || gutter < 0) return plan;
-    std::vector<size_t> order(images.size());
-    std::iota(order.begin(), order.end(), 0);
-    // Tallest first, then widest; equal sizes keep the caller's order.
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (images[a].height != images[b].height) return images[a].height > images[b].height;
-        return images[a].width > images[b].width;
-    });
     std::vector<const XImage*> placed;
     int widest = 0;
-    for (size_t i : order) {
+    for (size_t i : tallestFirst(images)) {
         const XImage& image = images[i];
         const int w = image.width + 2 * gutter, h = image.height + 2 * gutter;
         if (image.width <= 0 || image.height <= 0 || w > side / 2 || h > side / 2) continue;
@@ -184,6 +257,38 @@ PagePlan PagePlan::Make(const std::vector<XImage>& images, int side, int gutter)
             plan.places[best.onPage[p][b]->file] = {index, best.boxes[p][b].x + gutter, best.boxes[p][b].y + gutter};
     }
     return plan;
+}
+
+std::map<std::string, PagePlan::XPlace> PagePlan::Fit(const std::vector<XImage>& images,
+                                                      const std::vector<XMade>& made, int gutter) {
+    std::map<std::string, XPlace> places;
+    if (gutter < 0) return places;
+    std::vector<XRoom> rooms;
+    for (const XMade& page : made) {
+        XRoom& room = rooms.emplace_back(std::max(page.width, 0), std::max(page.height, 0));
+        for (const XRect& box : page.taken) room.take(box);
+    }
+    for (size_t i : tallestFirst(images)) {
+        const XImage& image = images[i];
+        if (image.width <= 0 || image.height <= 0 || places.count(image.file)) continue;
+        const int w = image.width + 2 * gutter, h = image.height + 2 * gutter;
+        int page = -1, x = 0, y = 0;
+        long long best = 0;
+        for (size_t p = 0; p < rooms.size(); ++p) {
+            int px = 0, py = 0;
+            long long score = 0;
+            if (rooms[p].find(w, h, px, py, score) && (page < 0 || score < best)) {
+                page = static_cast<int>(p);
+                best = score;
+                x = px;
+                y = py;
+            }
+        }
+        if (page < 0) continue;
+        rooms[static_cast<size_t>(page)].take({x, y, w, h});
+        places[image.file] = {page, x + gutter, y + gutter};
+    }
+    return places;
 }
 
 }  // namespace pf

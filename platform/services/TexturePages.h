@@ -34,9 +34,23 @@ struct PagePlan {
         std::vector<XRect> gaps;  // texels no image or gutter covers
     };
 
+    // A page made earlier: its size, and the boxes (gutters included) its
+    // images still take.
+    struct XMade {
+        int width = 0;
+        int height = 0;
+        std::vector<XRect> taken;
+    };
+
     // Images larger than half a page either way, or left alone on a page,
     // are not placed (they get textures of their own).
     static PagePlan Make(const std::vector<XImage>& images, int side, int gutter);
+    // Places for what fits of `images` in the room pages made earlier leave,
+    // tallest first, each where the least of the room around it is left
+    // over: by file, with the page an index into `made`. What does not fit
+    // is not placed.
+    static std::map<std::string, XPlace> Fit(const std::vector<XImage>& images, const std::vector<XMade>& made,
+                                             int gutter);
 
     std::map<std::string, XPlace> places;
     std::vector<XPage> pages;
