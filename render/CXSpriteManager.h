@@ -12,7 +12,9 @@ public:
     // a texture with them: the HUD and its text go out in one draw call.
     static constexpr int ID_SHEET_BUTTONS = 0;
     static constexpr int ID_SHEET_HUD = 1;
-    static constexpr const char* kSheets[] = {"game_ui_button", "game_ui01"};
+    static constexpr int ID_SHEET_GAUGE_HP = 2;  // the hero's corner, drawn on every battle frame
+    static constexpr int ID_SHEET_PORTRAIT = 3;
+    static constexpr const char* kSheets[] = {"game_ui_button", "game_ui01", "ui_game02", "ui_game03"};
 
     CXSpriteManager();
     ~CXSpriteManager();

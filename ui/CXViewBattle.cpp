@@ -33,6 +33,7 @@ struct SpriteFile {
 
 // The shared sprite manager's sheets.
 constexpr int kButtons = CXSpriteManager::ID_SHEET_BUTTONS, kHud = CXSpriteManager::ID_SHEET_HUD;
+constexpr int kGaugeHp = CXSpriteManager::ID_SHEET_GAUGE_HP, kPortrait = CXSpriteManager::ID_SHEET_PORTRAIT;
 constexpr const auto& kSheets = CXSpriteManager::kSheets;
 
 // Effects, shots and interface sheets, in loading order, after the hero, the
@@ -43,9 +44,10 @@ constexpr SpriteFile kBattleSprites[] = {
     {"fx_attack03", 188},     {"fx_base01", 184},       {"fx_base02", 185},     {"fx_boom01", 189},
     {"fx_boom02", 190},       {"fx_boom03", 191},       {"fx_boom04", 192},     {"fx_gold01", 193},
     {"shoot_player01", 195},  {"shoot_player02", 196},  {"shoot_player03", 197}, {"ui_game01", 208},
-    {"ui_game02", 209},       {"ui_game03", 210},       {"fx_arrowgo", 194},    {kSheets[kButtons], 205, kButtons},
-    {kSheets[kHud], 206, kHud}, {"ui_combo", 207},        {"ui_button_pause", 211}, {"ui_game_result", 215},
-    {"ui_popup01", 216},      {"ui_item_font", 217},
+    {kSheets[kGaugeHp], 209, kGaugeHp}, {kSheets[kPortrait], 210, kPortrait}, {"fx_arrowgo", 194},
+    {kSheets[kButtons], 205, kButtons}, {kSheets[kHud], 206, kHud},           {"ui_combo", 207},
+    {"ui_button_pause", 211},           {"ui_game_result", 215},              {"ui_popup01", 216},
+    {"ui_item_font", 217},
 };
 
 // The items, after the stage's own sprites.
