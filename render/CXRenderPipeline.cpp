@@ -24,10 +24,17 @@ constexpr float kCullMarginPixels = 1.0f;
 // Frame pixels a band of blank or opaque rows must have in view to be drawn
 // apart: about what blending that many pixels costs against a draw call.
 constexpr float kBandPixelsMin = 16384.0f;
+// Quads a flush should have for each of its draw calls. Where it has fewer,
+// opaque row bands are drawn blended with the soft rows beside them: a call
+// fewer for each, for blending rows that were drawn unblended (and drawing
+// what they hid). A frame of so few quads has the fill to spare.
+constexpr unsigned kQuadsPerDrawCall = 10;
 
 struct XQueue {
     std::vector<XRenderVertex> m_vVertices;
     std::vector<CXRenderRuns::XQueuedQuad> m_vQuads;
+    unsigned m_nSubmitted = 0;  // quads submitted since the last flush, drawn or not
+    unsigned m_nLayers = 0;     // tall quads cut into bands since then
 };
 XQueue g_queue;
 
@@ -193,6 +200,78 @@ std::vector<XRowBand> rowBands(const XRenderVertex (&strip)[4], const XQuadRows&
     return bands;
 }
 
+// Each opaque row band of a tall quad that has a band of soft rows next to
+// it goes: that band's scissor takes in its rows, where blending the
+// opaque texels gives the texels themselves. False when none went.
+bool drawOpaqueBandsBlended(XQueue& queue) {
+    using CXRenderRuns::XQueuedQuad;
+    std::vector<XQueuedQuad>& quads = queue.m_vQuads;
+    std::vector<unsigned char> gone(quads.size(), 0);
+    bool any = false;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (std::size_t o = 0; o < quads.size(); ++o) {
+            if (gone[o] || !quads[o].m_iLayer || !quads[o].m_bOverwrites) continue;
+            const XClipBox& rows = quads[o].m_XClip;
+            for (std::size_t m = 0; m < quads.size(); ++m) {
+                XClipBox& soft = quads[m].m_XClip;
+                if (gone[m] || quads[m].m_iLayer != quads[o].m_iLayer || quads[m].m_bOverwrites) continue;
+                if (soft.m_iX != rows.m_iX || soft.m_iWidth != rows.m_iWidth ||
+                    (soft.m_iY + soft.m_iHeight != rows.m_iY && rows.m_iY + rows.m_iHeight != soft.m_iY))
+                    continue;
+                const int low = std::min(soft.m_iY, rows.m_iY);
+                soft.m_iHeight += rows.m_iHeight;
+                soft.m_iY = low;
+                gone[o] = 1;
+                grown = any = true;
+                break;
+            }
+        }
+    }
+    if (!any) return false;
+    std::size_t kept = 0;
+    for (std::size_t q = 0; q < quads.size(); ++q) {
+        if (gone[q]) continue;
+        quads[kept] = quads[q];
+        std::copy_n(queue.m_vVertices.begin() + static_cast<std::ptrdiff_t>(q * 4), 4,
+                    queue.m_vVertices.begin() + static_cast<std::ptrdiff_t>(kept * 4));
+        ++kept;
+    }
+    quads.resize(kept);
+    queue.m_vVertices.resize(kept * 4);
+    return true;
+}
+
+unsigned drawCallsOf(const std::vector<XRenderRun>& runs) {
+    return static_cast<unsigned>(
+        std::count_if(runs.begin(), runs.end(), [](const XRenderRun& run) { return run.m_nQuads > 0; }));
+}
+
+// The queue's runs, in the order they are gathered in, and what they cost:
+// the quads drawn unblended and sampled nearest, and those hidden by opaque
+// ones after them (batching only).
+std::vector<XRenderRun> runsOf(XQueue& queue, bool batching, XRenderStats& cost) {
+    const pf::Director& director = pf::Director::get();
+    const float kx = static_cast<float>(director.frameWidth()) / CXRenderDevice::m_vScreenSize.x;
+    const float ky = static_cast<float>(director.frameHeight()) / CXRenderDevice::m_vScreenSize.y;
+    std::vector<XRenderRun> runs =
+        CXRenderRuns::Build(queue.m_vVertices, queue.m_vQuads, kx, ky, CXRenderGL::VertexSnap(),
+                            director.frameWidth(), director.frameHeight());
+    cost = {};
+    for (const XRenderRun& run : runs) {
+        if (!run.m_bBlend) cost.m_nOpaque += run.m_nQuads;
+        if (run.m_bNearest) cost.m_nNearest += run.m_nQuads;
+    }
+    if (!batching) return runs;
+    // Drawn blended in a blended run or not, an opaque quad's pixels are its own.
+    std::vector<unsigned char> overwrites;
+    overwrites.reserve(queue.m_vQuads.size());
+    for (const CXRenderRuns::XQueuedQuad& q : queue.m_vQuads) overwrites.push_back(q.m_bOverwrites ? 1 : 0);
+    cost.m_nSkipped = CXRenderOcclusion::HideCovered(queue.m_vVertices, overwrites, runs, director.frameWidth(),
+                                                     director.frameHeight(), CXRenderGL::VertexSnap());
+    return runs;
+}
+
 // `clip` (or the whole frame) narrowed to frame rows [from, to).
 XClipBox narrowToRows(const XClipBox& clip, int from, int to) {
     const pf::Director& director = pf::Director::get();
@@ -231,6 +310,7 @@ void CXRenderPipeline::Submit(const XRenderVertex (&strip)[4], unsigned texture,
                               const XQuadTexels& texels) {
     if (!Ready()) return;
     ++ms_XStats.m_nQuads;
+    ++g_queue.m_nSubmitted;
     if (!ms_bBatching) {
         queue(strip, texture, blend, true, false, ms_XClip);
         Flush();
@@ -292,12 +372,13 @@ bool CXRenderPipeline::queueBands(const XRenderVertex (&strip)[4], unsigned text
     } else {
         // The same quad once per band, each under its own scissor.
         const XClipBox whole = ms_XClip;
+        const unsigned layer = ++g_queue.m_nLayers;
         for (const XRowBand& band : bands) {
             if (band.m_eKind == XRowKind::Blank) continue;
             const XClipBox box = narrowToRows(whole, band.m_iFrom, band.m_iTo);
             if (box.m_iWidth <= 0 || box.m_iHeight <= 0) continue;
             queue(strip, texture, blend, !(band.m_eKind == XRowKind::Opaque && ways.m_bCanOverwrite), ways.m_bNearest,
-                  box);
+                  box, layer);
         }
     }
     if (layer) g_lastLayer.m_nQueuedEnd = g_queue.m_vQuads.size();
@@ -305,10 +386,10 @@ bool CXRenderPipeline::queueBands(const XRenderVertex (&strip)[4], unsigned text
 }
 
 void CXRenderPipeline::queue(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool blended,
-                             bool nearest, const XClipBox& clip) {
+                             bool nearest, const XClipBox& clip, unsigned layer) {
     // The plain program only in the batched path: the reference draws every
     // quad with its colour.
-    g_queue.m_vQuads.push_back({texture, blend, clip, !blended, nearest, ms_bBatching && whiteColours(strip)});
+    g_queue.m_vQuads.push_back({texture, blend, clip, !blended, nearest, ms_bBatching && whiteColours(strip), layer});
     g_queue.m_vVertices.insert(g_queue.m_vVertices.end(), std::begin(strip), std::end(strip));
 }
 
@@ -318,29 +399,26 @@ void CXRenderPipeline::SetClip(const XClipBox& box) {
 
 void CXRenderPipeline::Flush() {
     g_lastLayer.m_bValid = false;
-    if (g_queue.m_vQuads.empty()) return;
-    const pf::Director& director = pf::Director::get();
-    const float kx = static_cast<float>(director.frameWidth()) / CXRenderDevice::m_vScreenSize.x;
-    const float ky = static_cast<float>(director.frameHeight()) / CXRenderDevice::m_vScreenSize.y;
-    std::vector<XRenderRun> runs =
-        CXRenderRuns::Build(g_queue.m_vVertices, g_queue.m_vQuads, kx, ky, CXRenderGL::VertexSnap(),
-                            director.frameWidth(), director.frameHeight());
-    for (const XRenderRun& run : runs) {
-        if (!run.m_bBlend) ms_XStats.m_nOpaque += run.m_nQuads;
-        if (run.m_bNearest) ms_XStats.m_nNearest += run.m_nQuads;
+    if (g_queue.m_vQuads.empty()) {
+        g_queue = {};
+        return;
     }
-    if (ms_bBatching) {
-        // Drawn blended in a blended run or not, an opaque quad's pixels are its own.
-        std::vector<unsigned char> overwrites;
-        overwrites.reserve(g_queue.m_vQuads.size());
-        for (const CXRenderRuns::XQueuedQuad& q : g_queue.m_vQuads) overwrites.push_back(q.m_bOverwrites ? 1 : 0);
-        ms_XStats.m_nSkipped += CXRenderOcclusion::HideCovered(g_queue.m_vVertices, overwrites, runs,
-                                                               director.frameWidth(), director.frameHeight(),
-                                                               CXRenderGL::VertexSnap());
+    // The queue as submitted, while runs are made of it in their order.
+    const bool bands = ms_bBatching && std::any_of(g_queue.m_vQuads.begin(), g_queue.m_vQuads.end(),
+                                                   [](const CXRenderRuns::XQueuedQuad& q) { return q.m_iLayer != 0; });
+    XQueue submitted;
+    if (bands) submitted = g_queue;
+    XRenderStats cost;
+    std::vector<XRenderRun> runs = runsOf(g_queue, ms_bBatching, cost);
+    if (bands && drawCallsOf(runs) * kQuadsPerDrawCall > g_queue.m_nSubmitted && drawOpaqueBandsBlended(submitted)) {
+        g_queue = std::move(submitted);
+        runs = runsOf(g_queue, ms_bBatching, cost);
     }
+    ms_XStats.m_nOpaque += cost.m_nOpaque;
+    ms_XStats.m_nNearest += cost.m_nNearest;
+    ms_XStats.m_nSkipped += cost.m_nSkipped;
     ms_XStats.m_nDrawCalls += CXRenderGL::Draw(g_queue.m_vVertices, runs, ms_XClip);
-    g_queue.m_vVertices.clear();
-    g_queue.m_vQuads.clear();
+    g_queue = {};
 }
 
 void CXRenderPipeline::Finish() {

@@ -115,7 +115,7 @@ public:
 private:
     static bool Ready();
     static void queue(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, bool blended, bool nearest,
-                      const XClipBox& clip);
+                      const XClipBox& clip, unsigned layer = 0);
     // The quad once per band of `rows` under the current clip; false when no band draws anything.
     static bool queueBands(const XRenderVertex (&strip)[4], unsigned texture, XBlendPair blend, const XQuadWays& ways,
                            const XQuadRows& rows);

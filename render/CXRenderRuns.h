@@ -17,6 +17,9 @@ struct XQueuedQuad {
     bool m_bOverwrites = false;  // replaces every pixel it covers: may be drawn unblended
     bool m_bNearest = false;     // pixel-exact: may be sampled nearest
     bool m_bPlain = false;       // opaque white: may leave its colour out
+    // The tall quad this is a row band of (the same number for its every
+    // band, counted from 1 since the last flush); 0: a quad drawn whole.
+    unsigned m_iLayer = 0;
 };
 
 // Runs of the quads in order (4 vertices a quad in `vertices`). Where

@@ -220,8 +220,14 @@ TEST_F(BatchDraw, ScenesDrawTheSamePixelsAsQuadByQuadInFewerCalls) {
              Sprite(glass, 90, 90, 24, 24);  // straddles the clip's corner: drawn
          },
          1, true, 0},
-        {"a tall band: blank rows left out, opaque rows unblended",
-         [&] { Sprite(band, 100, 0, 640, 720); }, 2, false, 0},
+        {"a tall band among enough quads for a call of its own: blank rows left out, opaque rows unblended",
+         [&] {
+             Sprite(band, 100, 0, 640, 720);
+             for (int i = 0; i < 29; ++i) Sprite(glass, 10.0f + 40.0f * (i % 15), 500.0f + 40.0f * (i / 15), 24, 24);
+         },
+         3, false, 0},
+        {"a tall band with too few quads for that: its opaque rows drawn blended with its soft ones",
+         [&] { Sprite(band, 100, 0, 640, 720); }, 1, false, 0},
         {"a tall band at half alpha: its opaque rows blend like the others, in the same band",
          [&] { Sprite(band, 100, 0, 640, 720, 1); }, 1, false, 0},
         {"a narrow tall band: too few blank and opaque pixels to pay for cuts, one quad",
@@ -277,20 +283,22 @@ TEST_F(BatchDraw, ScenesDrawTheSamePixelsAsQuadByQuadInFewerCalls) {
              Sprite(opaque, 700, 280, 580, 140);
          },
          1, true, 0},
-        {"copies of a tall layer side by side, the second mostly out of view: a call a band",
+        {"copies of a tall layer side by side, the second mostly out of view, among other quads: a call a band",
          [&] {
              // Frame pixels 195.5 to 515.5 and 515.5 to 835.5: the edge
              // between them through a column of pixel centres.
              Sprite(hills, 391, 0, 640, 720);
              Sprite(hills, 1031, 0, 640, 720);
+             for (int i = 0; i < 28; ++i) Sprite(glass, 10.0f + 40.0f * (i % 15), 500.0f + 40.0f * (i / 15), 24, 24);
          },
-         2, false, 0},
-        {"copies of a tall layer with cuts of their own (a left quarter, then a right one shown): the cuts both hold",
+         3, false, 0},
+        {"copies of a tall layer with cuts of their own (a left quarter, then a right one shown), alone: the "
+         "cuts both hold, the opaque rows drawn with the soft ones",
          [&] {
              Sprite(hills, 1120, 0, 640, 720);
              Sprite(hills, -480, 0, 640, 720);
          },
-         2, false, 0},
+         1, false, 0},
         {"tiles between pixels, side by side and stacked, hide what is under them",
          [&] {
              Sprite(glass, 0, 100, 1280, 200);
