@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/Director.h"
@@ -35,8 +36,18 @@ struct XQueue {
     std::vector<CXRenderRuns::XQueuedQuad> m_vQuads;
     unsigned m_nSubmitted = 0;  // quads submitted since the last flush, drawn or not
     unsigned m_nLayers = 0;     // tall quads cut into bands since then
+
+    // Empty, its buffers kept for the next frame.
+    void clear() {
+        m_vVertices.clear();
+        m_vQuads.clear();
+        m_nSubmitted = m_nLayers = 0;
+    }
 };
 XQueue g_queue;
+// The queue as submitted, kept while a flush that may draw it another way
+// makes runs of it in their order.
+XQueue g_asSubmitted;
 
 // The last tall quad cut into row bands: a layer drawn as copies side by
 // side gives every copy the same rows, texture and clip.
@@ -400,25 +411,24 @@ void CXRenderPipeline::SetClip(const XClipBox& box) {
 void CXRenderPipeline::Flush() {
     g_lastLayer.m_bValid = false;
     if (g_queue.m_vQuads.empty()) {
-        g_queue = {};
+        g_queue.clear();
         return;
     }
-    // The queue as submitted, while runs are made of it in their order.
     const bool bands = ms_bBatching && std::any_of(g_queue.m_vQuads.begin(), g_queue.m_vQuads.end(),
                                                    [](const CXRenderRuns::XQueuedQuad& q) { return q.m_iLayer != 0; });
-    XQueue submitted;
-    if (bands) submitted = g_queue;
+    if (bands) g_asSubmitted = g_queue;
     XRenderStats cost;
     std::vector<XRenderRun> runs = runsOf(g_queue, ms_bBatching, cost);
-    if (bands && drawCallsOf(runs) * kQuadsPerDrawCall > g_queue.m_nSubmitted && drawOpaqueBandsBlended(submitted)) {
-        g_queue = std::move(submitted);
+    if (bands && drawCallsOf(runs) * kQuadsPerDrawCall > g_queue.m_nSubmitted &&
+        drawOpaqueBandsBlended(g_asSubmitted)) {
+        std::swap(g_queue, g_asSubmitted);
         runs = runsOf(g_queue, ms_bBatching, cost);
     }
     ms_XStats.m_nOpaque += cost.m_nOpaque;
     ms_XStats.m_nNearest += cost.m_nNearest;
     ms_XStats.m_nSkipped += cost.m_nSkipped;
     ms_XStats.m_nDrawCalls += CXRenderGL::Draw(g_queue.m_vVertices, runs, ms_XClip);
-    g_queue = {};
+    g_queue.clear();
 }
 
 void CXRenderPipeline::Finish() {
