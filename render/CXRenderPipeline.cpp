@@ -213,30 +213,29 @@ std::vector<XRowBand> rowBands(const XRenderVertex (&strip)[4], const XQuadRows&
 
 // Each opaque row band of a tall quad that has a band of soft rows next to
 // it goes: that band's scissor takes in its rows, where blending the
-// opaque texels gives the texels themselves. False when none went.
+// opaque texels gives the texels themselves. A quad's bands never put two
+// of one kind side by side, so an opaque band below the soft rows and one
+// above both stay next to them as they grow. False when none went.
 bool drawOpaqueBandsBlended(XQueue& queue) {
     using CXRenderRuns::XQueuedQuad;
     std::vector<XQueuedQuad>& quads = queue.m_vQuads;
     std::vector<unsigned char> gone(quads.size(), 0);
     bool any = false;
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (std::size_t o = 0; o < quads.size(); ++o) {
-            if (gone[o] || !quads[o].m_iLayer || !quads[o].m_bOverwrites) continue;
-            const XClipBox& rows = quads[o].m_XClip;
-            for (std::size_t m = 0; m < quads.size(); ++m) {
-                XClipBox& soft = quads[m].m_XClip;
-                if (gone[m] || quads[m].m_iLayer != quads[o].m_iLayer || quads[m].m_bOverwrites) continue;
-                if (soft.m_iX != rows.m_iX || soft.m_iWidth != rows.m_iWidth ||
-                    (soft.m_iY + soft.m_iHeight != rows.m_iY && rows.m_iY + rows.m_iHeight != soft.m_iY))
-                    continue;
-                const int low = std::min(soft.m_iY, rows.m_iY);
-                soft.m_iHeight += rows.m_iHeight;
-                soft.m_iY = low;
-                gone[o] = 1;
-                grown = any = true;
-                break;
-            }
+    for (std::size_t o = 0; o < quads.size(); ++o) {
+        if (!quads[o].m_iLayer || !quads[o].m_bOverwrites) continue;
+        const XClipBox& rows = quads[o].m_XClip;
+        for (std::size_t m = 0; m < quads.size(); ++m) {
+            XClipBox& soft = quads[m].m_XClip;
+            if (quads[m].m_iLayer != quads[o].m_iLayer || quads[m].m_bOverwrites) continue;
+            if (soft.m_iX != rows.m_iX || soft.m_iWidth != rows.m_iWidth ||
+                (soft.m_iY + soft.m_iHeight != rows.m_iY && rows.m_iY + rows.m_iHeight != soft.m_iY))
+                continue;
+            const int low = std::min(soft.m_iY, rows.m_iY);
+            soft.m_iHeight += rows.m_iHeight;
+            soft.m_iY = low;
+            gone[o] = 1;
+            any = true;
+            break;
         }
     }
     if (!any) return false;
